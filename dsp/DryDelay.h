@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+
+constexpr int32_t kDryDelayCapacity = 44100;
+constexpr int32_t kDryDelayLength = 64;
+
+// Sample delay of fixed capacity whose length is given on every tick; keeps the dry path aligned with the
+// oversampled wet path.
+class DryDelay
+{
+public:
+  DryDelay() { Restart(); }
+
+  // One tick of a delay of `length` samples: returns the input of `length` ticks ago (0.0 until the line
+  // has filled). A length below 1 acts as 1; one above kDryDelayCapacity acts as kDryDelayCapacity.
+  double Process(double x, int32_t length);
+
+  // Back to the silent state of a newly built delay.
+  void Restart();
+
+  int32_t mWriteIndex = 0; // the slot that the next tick reads and then overwrites
+  double mLastOut = 0.0;
+  double mBuffer[kDryDelayCapacity];
+  float mGain = 1.0f;
+};

@@ -1,0 +1,31 @@
+#include "Vornix.h"
+
+#include "ParamIds.h"
+#include "ParameterDeclarations.h"
+#include "VornixConfig.h"
+
+Vornix::Vornix(const iplug::InstanceInfo& info)
+  : iplug::IPlugAAX(info, vornix::MakePluginConfig())
+{
+  vornix::DeclareParameters(*this);
+}
+
+Vornix::~Vornix() = default;
+
+void Vornix::OnParamChange(int paramIdx)
+{
+  if (const iplug::IParam* param = GetParam(paramIdx))
+    mSignalPath.OnParamChange(paramIdx, param->Value());
+}
+
+void Vornix::ProcessAudioBlock(iplug::sample** inputs, iplug::sample** outputs, int nFrames)
+{
+  const int latency = mSignalPath.ProcessAudioBlock(inputs, outputs, nFrames, GetSampleRate());
+  if (latency != GetLatency())
+    SetLatency(latency);
+}
+
+void Vornix::ResetProcessing()
+{
+  mSignalPath.ResetProcessing();
+}

@@ -1,0 +1,147 @@
+// End-to-end runs of vornix-render on files made with sox.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <memory>
+
+#include "AudioFile.h"
+#include "ParamIds.h"
+#include "ToolRunner.h"
+#include "Vornix.h"
+
+namespace
+{
+
+using vornix::cli::AudioData;
+using vornix::testing::MakeSoxFile;
+using vornix::testing::RunTool;
+using vornix::testing::TempDir;
+
+const std::string kRender = VORNIX_RENDER_PATH;
+
+AudioData Read(const std::string& path)
+{
+  AudioData audio;
+  std::string error;
+  EXPECT_TRUE(vornix::cli::ReadAudioFile(path, audio, error)) << error;
+  return audio;
+}
+
+// Processes audio in-process the way the tool is specified to: blocks on a grid of blockSize frames.
+AudioData ProcessDirectly(const AudioData& in, int blockSize, int sampleRateOverride = 0)
+{
+  Vornix plugin(iplug::InstanceInfo{});
+  plugin.InitializeProcessing(sampleRateOverride ? sampleRateOverride : in.mSampleRate, blockSize);
+  plugin.SetParameterValuePlain(kDrive, 70);
+  plugin.SetParameterValuePlain(kShape, 35);
+  plugin.SetParameterValuePlain(kOversampling, 1);
+  AudioData out = in;
+  std::vector<double> l(blockSize), r(blockSize), ol(blockSize), orr(blockSize);
+  double* ins[2] = {l.data(), r.data()};
+  double* outs[2] = {ol.data(), orr.data()};
+  for (long long start = 0; start < in.mFrames; start += blockSize)
+  {
+    const int n = static_cast<int>(std::min<long long>(blockSize, in.mFrames - start));
+    for (int i = 0; i < n; ++i)
+    {
+      l[i] = in.mSamples[(start + i) * in.mChannels];
+      r[i] = in.mChannels == 2 ? in.mSamples[(start + i) * 2 + 1] : 0.0;
+    }
+    plugin.ProcessBuffers(ins, outs, n);
+    for (int i = 0; i < n; ++i)
+    {
+      out.mSamples[(start + i) * in.mChannels] = ol[i];
+      if (in.mChannels == 2)
+        out.mSamples[(start + i) * 2 + 1] = orr[i];
+    }
+  }
+  return out;
+}
+
+class RenderToolTest : public ::testing::Test
+{
+protected:
+  TempDir mDir;
+};
+
+TEST_F(RenderToolTest, RendersStereoAndMonoBitForBitAsTheFrameworkDoes)
+{
+  for (int channels : {2, 1})
+  {
+    SCOPED_TRACE(channels);
+    const std::string in = mDir / "in.wav", out = mDir / "out.wav";
+    ASSERT_TRUE(MakeSoxFile(in, 44100, channels, "synth 0.1 sine 220 sine 331 gain -3"));
+    const auto result =
+      RunTool(kRender, {"--block", "100", "--set", "Vyre=70", "--set", "3=35", "--set", "Oversampling=1", in, out},
+          mDir.Path());
+    ASSERT_EQ(result.mExitCode, 0) << result.mStderr;
+    EXPECT_EQ(result.StderrLines(), (std::vector<std::string>{"latency 100 64"}));
+
+    const AudioData input = Read(in);
+    const AudioData output = Read(out);
+    EXPECT_EQ(output.mChannels, channels);
+    EXPECT_EQ(output.mSampleRate, 44100);
+    ASSERT_EQ(output.mFrames, input.mFrames);
+    const AudioData expected = ProcessDirectly(input, 100);
+    EXPECT_EQ(0, std::memcmp(output.mSamples.data(), expected.mSamples.data(),
+                             output.mSamples.size() * sizeof(double)));
+  }
+}
+
+TEST_F(RenderToolTest, TimedChangesSplitTheirBlockAndLatencyReportsNameTheFrameAfter)
+{
+  const std::string in = mDir / "in.wav", out = mDir / "out.wav";
+  ASSERT_TRUE(MakeSoxFile(in, 48000, 2, "synth 2000s sine 440"));
+  const auto result = RunTool(kRender,
+                          {"--at", "700:Oversampling=1", "--at", "1500:Bypass=1", "--at", "1500:Mix=0",
+                           "--block", "512", in, out},
+                          mDir.Path());
+  ASSERT_EQ(result.mExitCode, 0) << result.mStderr;
+  // Blocks 0-512, 512-700, 700-1024 (reports 64), 1024-1500, 1500-1536 (bypass: reports 0), 1536-2000.
+  EXPECT_EQ(result.StderrLines(), (std::vector<std::string>{"latency 1024 64", "latency 1536 0"}));
+  const AudioData input = Read(in), output = Read(out);
+  for (long long i = 1500 * 2; i < 2000 * 2; ++i)
+    ASSERT_EQ(output.mSamples[i], input.mSamples[i]) << "bypass copies the input from frame 1500";
+}
+
+TEST_F(RenderToolTest, BadInputNamesTheProblemAndLeavesNoOutput)
+{
+  const std::string good = mDir / "in.wav", three = mDir / "three.wav", out = mDir / "out.wav";
+  ASSERT_TRUE(MakeSoxFile(good, 48000, 2, "synth 100s sine 440"));
+  ASSERT_TRUE(MakeSoxFile(three, 48000, 3, "synth 100s sine 440"));
+  const std::string missing = mDir / "missing.wav";
+  struct Case
+  {
+    std::vector<std::string> mArgs;
+    const char* mMentions;
+  } const cases[] = {
+    {{missing, out}, "missing.wav"},
+    {{three, out}, "3 channels"},
+    {{"--set", "Warmth=3", good, out}, "Warmth"},
+    {{"--set", "7=1", good, out}, "'7'"},
+    {{"--set", "Mix=loud", good, out}, "not a number"},
+    {{"--set", "Mix=nan", good, out}, "not a number"},
+    {{"--block", "0", good, out}, "block"},
+    {{"--block", "12x", good, out}, "block"},
+    {{"--at", "101:Mix=0", good, out}, "beyond"},
+    {{"--at", "-1:Mix=0", good, out}, "frame"},
+    {{"--frobnicate", good, out}, "--frobnicate"},
+    {{good}, "OUT.wav"},
+    {{good, (mDir.Path() / "no" / "such" / "dir.wav").string()}, "cannot write"},
+  };
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.mArgs.front());
+    const auto result = RunTool(kRender, c.mArgs, mDir.Path());
+    EXPECT_NE(result.mExitCode, 0);
+    ASSERT_EQ(result.StderrLines().size(), 1u) << result.mStderr;
+    EXPECT_NE(result.mStderr.find(c.mMentions), std::string::npos) << result.mStderr;
+    EXPECT_FALSE(std::filesystem::exists(out));
+  }
+  // Nothing temporary is left behind either.
+  for (const auto& entry : std::filesystem::directory_iterator(mDir.Path()))
+    EXPECT_EQ(entry.path().string().find("partial"), std::string::npos) << entry.path();
+}
+
+} // namespace

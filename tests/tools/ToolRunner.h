@@ -1,0 +1,95 @@
+#pragma once
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+// Runs the project's command-line tools from tests and collects what they print.
+namespace vornix::testing
+{
+
+struct RunResult
+{
+  int mExitCode = -1;
+  std::string mStdout;
+  std::string mStderr;
+
+  std::vector<std::string> StderrLines() const
+  {
+    std::vector<std::string> lines;
+    std::istringstream stream(mStderr);
+    for (std::string line; std::getline(stream, line);)
+      lines.push_back(line);
+    return lines;
+  }
+};
+
+inline std::string ShellQuote(const std::string& text)
+{
+  std::string quoted = "'";
+  for (char c : text)
+    quoted += (c == '\'') ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+inline std::string ReadTextFile(const std::filesystem::path& path)
+{
+  std::ifstream file(path, std::ios::binary);
+  std::ostringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+/** Runs program with args; stdout and stderr are captured through files in workDir. */
+inline RunResult RunTool(const std::string& program, const std::vector<std::string>& args,
+                     const std::filesystem::path& workDir)
+{
+  std::string command = ShellQuote(program);
+  for (const std::string& arg : args)
+    command += " " + ShellQuote(arg);
+  const auto outPath = workDir / "stdout.txt";
+  const auto errPath = workDir / "stderr.txt";
+  command += " >" + ShellQuote(outPath.string()) + " 2>" + ShellQuote(errPath.string()) + " </dev/null";
+  const int status = std::system(command.c_str());
+  RunResult result;
+  result.mExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  result.mStdout = ReadTextFile(outPath);
+  result.mStderr = ReadTextFile(errPath);
+  return result;
+}
+
+/** A fresh folder under the system's temporary folder, removed at the end of the test. */
+class TempDir
+{
+public:
+  TempDir()
+  {
+    std::string pattern = (std::filesystem::temp_directory_path() / "vornix-test-XXXXXX").string();
+    mPath = mkdtemp(pattern.data());
+  }
+  ~TempDir()
+  {
+    std::error_code ignored;
+    std::filesystem::remove_all(mPath, ignored);
+  }
+  const std::filesystem::path& Path() const { return mPath; }
+  std::string operator/(const std::string& name) const { return (mPath / name).string(); }
+
+private:
+  std::filesystem::path mPath;
+};
+
+/** Makes a test signal with sox; returns false if sox failed. */
+inline bool MakeSoxFile(const std::string& path, int rate, int channels, const std::string& synth)
+{
+  const std::string command = "sox -n -r " + std::to_string(rate) + " -c " + std::to_string(channels) +
+                              " -b 24 " + ShellQuote(path) + " " + synth + " 2>/dev/null";
+  return std::system(command.c_str()) == 0;
+}
+
+} // namespace vornix::testing

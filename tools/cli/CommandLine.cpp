@@ -1,0 +1,90 @@
+#include "CommandLine.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+
+namespace vornix::cli
+{
+
+bool ParseInteger(const std::string& text, long long& value)
+{
+  if (text.empty())
+    return false;
+  char* end = nullptr;
+  errno = 0;
+  const long long parsed = std::strtoll(text.c_str(), &end, 10);
+  if (errno != 0 || end != text.c_str() + text.size())
+    return false;
+  value = parsed;
+  return true;
+}
+
+bool ParseNumber(const std::string& text, double& value)
+{
+  if (text.empty())
+    return false;
+  char* end = nullptr;
+  errno = 0;
+  const double parsed = std::strtod(text.c_str(), &end);
+  if (errno == ERANGE || end != text.c_str() + text.size() || !std::isfinite(parsed))
+    return false;
+  value = parsed;
+  return true;
+}
+
+int ResolveParam(const std::string& nameOrIndex, const std::vector<std::string>& names)
+{
+  for (size_t i = 0; i < names.size(); ++i)
+    if (names[i] == nameOrIndex)
+      return static_cast<int>(i);
+  long long index = 0;
+  if (ParseInteger(nameOrIndex, index) && index >= 0 && index < static_cast<long long>(names.size()))
+    return static_cast<int>(index);
+  return -1;
+}
+
+bool ParseSetting(const std::string& text, const std::vector<std::string>& names, ParamSetting& setting,
+                  std::string& error)
+{
+  const size_t eq = text.find('=');
+  if (eq == std::string::npos)
+  {
+    error = "expected NAME=VALUE, got '" + text + "'";
+    return false;
+  }
+  const std::string name = text.substr(0, eq);
+  const std::string value = text.substr(eq + 1);
+  setting.mParamIdx = ResolveParam(name, names);
+  if (setting.mParamIdx < 0)
+  {
+    error = "unknown parameter '" + name + "'";
+    return false;
+  }
+  if (!ParseNumber(value, setting.mValue))
+  {
+    error = "value of " + name + " is not a number: '" + value + "'";
+    return false;
+  }
+  return true;
+}
+
+bool ParseTimedSetting(const std::string& text, const std::vector<std::string>& names, ParamSetting& setting,
+                       std::string& error)
+{
+  const size_t colon = text.find(':');
+  if (colon == std::string::npos)
+  {
+    error = "expected FRAME:NAME=VALUE, got '" + text + "'";
+    return false;
+  }
+  const std::string frame = text.substr(0, colon);
+  if (!ParseInteger(frame, setting.mFrame) || setting.mFrame < 0)
+  {
+    error = "frame is not a whole number of 0 or more: '" + frame + "'";
+    return false;
+  }
+  return ParseSetting(text.substr(colon + 1), names, setting, error);
+}
+
+} // namespace vornix::cli

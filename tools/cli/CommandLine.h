@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// Command-line pieces shared by the render tool and the host: parameter settings and strict number parsing.
+namespace vornix::cli
+{
+
+/** A parameter change given on the command line: NAME=VALUE, or FRAME:NAME=VALUE for a timed one. */
+struct ParamSetting
+{
+  long long mFrame = 0;
+  int mParamIdx = -1;
+  double mValue = 0.0;
+};
+
+/** Parses a whole decimal integer; false on anything else. */
+bool ParseInteger(const std::string& text, long long& value);
+/** Parses a finite decimal number; false on anything else (including nan and inf). */
+bool ParseNumber(const std::string& text, double& value);
+
+/** Finds a parameter by its name or by its index as decimal text; -1 if none matches. */
+int ResolveParam(const std::string& nameOrIndex, const std::vector<std::string>& names);
+
+/** Parses NAME=VALUE against the parameter names; on failure error names the problem. */
+bool ParseSetting(const std::string& text, const std::vector<std::string>& names, ParamSetting& setting,
+                  std::string& error);
+/** Parses FRAME:NAME=VALUE. */
+bool ParseTimedSetting(const std::string& text, const std::vector<std::string>& names, ParamSetting& setting,
+                       std::string& error);
+
+} // namespace vornix::cli
