@@ -49,7 +49,7 @@ public:
   double mA2 = 0.0;
   double mB1 = 0.0;
   double mB2 = 0.0;
-  double mFc = 0.5;     // frequency divided by the sample rate
+  double mFc = 0.5; // frequency divided by the sample rate
   double mQ = 0.707;
   double mGainDB = 0.0; // used by kPeak, kLowShelf and kHighShelf only
   double mZ1 = 0.0;

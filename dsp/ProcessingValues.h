@@ -18,13 +18,13 @@ struct ProcessingValues
   void OnParamChange(int paramIdx, double value);
 
   double mDcOffset = kDenormalOffset;
-  std::atomic<double> mDrive{0.1};      // "Vyre" + 0.1
-  std::atomic<double> mInputGain{1.0};  // linear
-  std::atomic<double> mOutputGain{1.0}; // linear
-  std::atomic<double> mShapeDB{0.0};    // Shape / 10
-  std::atomic<double> mMix{1.0};        // wet share, 0..1
-  std::atomic<int32_t> mActive{1};      // 0 while "Bypass" is on
-  std::atomic<int32_t> mOversampling{0}; // 0 or kOversamplingFactor
+  std::atomic<double> mDrive{0.1};         // "Vyre" + 0.1
+  std::atomic<double> mInputGain{1.0};     // linear
+  std::atomic<double> mOutputGain{1.0};    // linear
+  std::atomic<double> mShapeDB{0.0};       // Shape / 10
+  std::atomic<double> mMix{1.0};           // wet share, 0..1
+  std::atomic<int32_t> mActive{1};         // 0 while "Bypass" is on
+  std::atomic<int32_t> mOversampling{0};   // 0 or kOversamplingFactor
   std::atomic<int32_t> mLatencySamples{0}; // 0 or kOversamplingLatency, set with mOversampling
   // Derived by block processing at the start of every block, on the audio thread only.
   double mAngle = 0.0;

@@ -1,20 +1,333 @@
 #include "IPlugAAX.h"
 
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
 namespace iplug
 {
+
+namespace
+{
+
+AAX_Result CopyText(char* out, int32_t maxLength, const char* text)
+{
+  if (!out)
+    return AAX_ERROR_NULL_ARGUMENT;
+  if (maxLength <= 0)
+    return AAX_ERROR_ARGUMENT_OUT_OF_RANGE;
+  std::snprintf(out, static_cast<size_t>(maxLength), "%s", text);
+  return AAX_SUCCESS;
+}
+
+} // namespace
 
 IPlugAAX::IPlugAAX(const InstanceInfo& info, const PluginConfig& config)
   : IPlugAPIBase(config)
   , IPlugProcessor(config)
 {
   (void)info;
+  for (int c = 0; c < 2; ++c)
+  {
+    mInputBuffers[c].assign(kMaxBlockSize, 0.0);
+    mOutputBuffers[c].assign(kMaxBlockSize, 0.0);
+  }
+  SetMasterBypassID(kAAXMasterBypassID);
 }
 
 IPlugAAX::~IPlugAAX() = default;
 
+void IPlugAAX::ParamIdFromIndex(int paramIdx, char (&id)[16])
+{
+  std::snprintf(id, sizeof(id), "%d", paramIdx + 1);
+}
+
+int IPlugAAX::ParamIdxFromId(AAX_CParamID id) const
+{
+  if (!id || *id < '1' || *id > '9')
+    return -1;
+  char* end = nullptr;
+  const long number = std::strtol(id, &end, 10);
+  if (*end != '\0' || number < 1 || number > NParams())
+    return -1;
+  return static_cast<int>(number - 1);
+}
+
+AAX_Result IPlugAAX::EffectInit()
+{
+  AddParameter(std::make_unique<AAX_CParameter>(kAAXMasterBypassID, "Master Bypass", 0.0, 2, true));
+  for (int i = 0; i < NParams(); ++i)
+  {
+    const IParam* param = GetParam(i);
+    char id[16];
+    ParamIdFromIndex(i, id);
+    const int steps = param->GetStepped() ? static_cast<int>(param->GetRange() / param->GetStep()) + 1 : 0;
+    AddParameter(std::make_unique<AAX_CParameter>(id, param->GetName(), param->GetDefault(true), steps,
+                                                  param->GetCanAutomate()));
+    FindParameter(id)->SetNormalizedValue(param->GetNormalized());
+    PostCurrentValue(id, param->GetNormalized());
+  }
+
+  double sampleRate = 0.0;
+  if (Controller())
+    Controller()->GetSampleRate(&sampleRate);
+  InitializeProcessing(sampleRate, kDefaultBlockSize);
+  return AAX_SUCCESS;
+}
+
+AAX_Result IPlugAAX::UpdateParameterNormalizedValue(AAX_CParamID id, double value, AAX_EUpdateSource source)
+{
+  if (std::isnan(value))
+    return AAX_ERROR_ARGUMENT_OUT_OF_RANGE;
+  value = value < 0.0 ? 0.0 : (value > 1.0 ? 1.0 : value);
+  if (id && std::strcmp(id, kAAXMasterBypassID) == 0)
+  {
+    mMasterBypass.store(value >= 0.5, std::memory_order_relaxed);
+    return AAX_CEffectParameters::UpdateParameterNormalizedValue(id, value >= 0.5 ? 1.0 : 0.0, source);
+  }
+  const int paramIdx = ParamIdxFromId(id);
+  if (paramIdx < 0)
+    return AAX_ERROR_INVALID_PARAMETER_ID;
+  SetParameterValue(paramIdx, value);
+  return AAX_CEffectParameters::UpdateParameterNormalizedValue(id, GetParam(paramIdx)->GetNormalized(), source);
+}
+
+AAX_Result IPlugAAX::GetParameterValueString(AAX_CParamID id, char* text, int32_t maxLength) const
+{
+  if (id && std::strcmp(id, kAAXMasterBypassID) == 0)
+    return CopyText(text, maxLength, IsMasterBypassed() ? "bypass" : "on");
+  const int paramIdx = ParamIdxFromId(id);
+  if (paramIdx < 0)
+    return AAX_ERROR_INVALID_PARAMETER_ID;
+  const IParam* param = GetParam(paramIdx);
+  char display[64];
+  if (param->Type() == IParam::kTypeDouble)
+    std::snprintf(display, sizeof(display), "%.2f %s", param->Value(), param->GetLabel());
+  else
+    std::snprintf(display, sizeof(display), "%d", param->Int());
+  return CopyText(text, maxLength, display);
+}
+
+AAX_Result IPlugAAX::GetParameterValueFromString(AAX_CParamID id, double* normalizedValue, const char* text) const
+{
+  if (!normalizedValue || !text)
+    return AAX_ERROR_NULL_ARGUMENT;
+  char* end = nullptr;
+  const double value = std::strtod(text, &end);
+  if (end == text || *end != '\0' || !std::isfinite(value))
+    return AAX_ERROR_INVALID_STRING_CONVERSION;
+  if (id && std::strcmp(id, kAAXMasterBypassID) == 0)
+  {
+    *normalizedValue = value >= 0.5 ? 1.0 : 0.0;
+    return AAX_SUCCESS;
+  }
+  const int paramIdx = ParamIdxFromId(id);
+  if (paramIdx < 0)
+    return AAX_ERROR_INVALID_PARAMETER_ID;
+  *normalizedValue = GetParam(paramIdx)->ToNormalized(value);
+  return AAX_SUCCESS;
+}
+
+AAX_Result IPlugAAX::GetParameterLabel(AAX_CParamID id, char* label, int32_t maxLength) const
+{
+  if (id && std::strcmp(id, kAAXMasterBypassID) == 0)
+    return CopyText(label, maxLength, "");
+  const int paramIdx = ParamIdxFromId(id);
+  if (paramIdx < 0)
+    return AAX_ERROR_INVALID_PARAMETER_ID;
+  return CopyText(label, maxLength, GetParam(paramIdx)->GetLabel());
+}
+
+AAX_Result IPlugAAX::GetParameterPlainValue(AAX_CParamID id, double* value) const
+{
+  if (!value)
+    return AAX_ERROR_NULL_ARGUMENT;
+  if (id && std::strcmp(id, kAAXMasterBypassID) == 0)
+  {
+    *value = IsMasterBypassed() ? 1.0 : 0.0;
+    return AAX_SUCCESS;
+  }
+  const int paramIdx = ParamIdxFromId(id);
+  if (paramIdx < 0)
+    return AAX_ERROR_INVALID_PARAMETER_ID;
+  *value = GetParam(paramIdx)->Value();
+  return AAX_SUCCESS;
+}
+
+AAX_Result IPlugAAX::GetNumberOfChunks(int32_t* count) const
+{
+  if (!count)
+    return AAX_ERROR_NULL_ARGUMENT;
+  *count = 1;
+  return AAX_SUCCESS;
+}
+
+AAX_Result IPlugAAX::GetChunkIDFromIndex(int32_t index, AAX_CTypeID* chunkId) const
+{
+  if (!chunkId)
+    return AAX_ERROR_NULL_ARGUMENT;
+  if (index != 0)
+  {
+    *chunkId = 0;
+    return AAX_ERROR_INVALID_CHUNK_INDEX;
+  }
+  *chunkId = static_cast<AAX_CTypeID>(GetUniqueID());
+  return AAX_SUCCESS;
+}
+
+AAX_Result IPlugAAX::GetChunkSize(AAX_CTypeID chunkId, uint32_t* size) const
+{
+  if (!size)
+    return AAX_ERROR_NULL_ARGUMENT;
+  if (chunkId != static_cast<AAX_CTypeID>(GetUniqueID()))
+  {
+    *size = 0;
+    return AAX_ERROR_INVALID_CHUNK_ID;
+  }
+  IByteChunk state;
+  WriteState(state);
+  *size = static_cast<uint32_t>(state.Size());
+  return AAX_SUCCESS;
+}
+
+AAX_Result IPlugAAX::GetChunk(AAX_CTypeID chunkId, AAX_SPlugInChunk* chunk) const
+{
+  if (chunkId != static_cast<AAX_CTypeID>(GetUniqueID()))
+    return AAX_ERROR_INVALID_CHUNK_ID;
+  if (!chunk)
+    return AAX_ERROR_NULL_ARGUMENT;
+  IByteChunk state;
+  if (!WriteState(state))
+    return AAX_ERROR_INVALID_CHUNK_ID;
+  chunk->fSize = state.Size();
+  std::memcpy(chunk->fData, state.GetData(), static_cast<size_t>(state.Size()));
+  return AAX_SUCCESS;
+}
+
+AAX_Result IPlugAAX::SetChunk(AAX_CTypeID chunkId, const AAX_SPlugInChunk* chunk)
+{
+  if (chunkId != static_cast<AAX_CTypeID>(GetUniqueID()))
+    return AAX_ERROR_INVALID_CHUNK_ID;
+  if (!chunk)
+    return AAX_ERROR_NULL_ARGUMENT;
+
+  // A negative size field is read as an empty chunk.
+  IByteChunk state;
+  state.PutBytes(chunk->fData, chunk->fSize > 0 ? chunk->fSize : 0);
+  ReadState(state, 0);
+
+  for (int i = 0; i < NParams(); ++i)
+  {
+    char id[16];
+    ParamIdFromIndex(i, id);
+    const double normalized = GetParam(i)->GetNormalized();
+    if (AAX_CParameter* parameter = FindParameter(id))
+      parameter->SetNormalizedValue(normalized);
+    PostCurrentValue(id, normalized);
+  }
+  if (IsEditorOpen())
+    SendAllParametersToEditor();
+  IncrementChangeCount();
+  return AAX_SUCCESS;
+}
+
+AAX_Result IPlugAAX::CompareActiveChunk(const AAX_SPlugInChunk* chunk, AAX_CBoolean* isEqual) const
+{
+  if (!chunk || !isEqual)
+    return AAX_ERROR_NULL_ARGUMENT;
+  *isEqual = 0;
+  if (chunk->fChunkID != static_cast<AAX_CTypeID>(GetUniqueID()))
+    return AAX_SUCCESS;
+  // The editor block says nothing about the sound: compare the parameter values after it.
+  constexpr int kEditorBlockSize = 12;
+  if (chunk->fSize < kEditorBlockSize + NParams() * static_cast<int>(sizeof(double)))
+    return AAX_SUCCESS;
+  for (int i = 0; i < NParams(); ++i)
+  {
+    double stored = 0.0;
+    std::memcpy(&stored, chunk->fData + kEditorBlockSize + i * sizeof(double), sizeof(double));
+    if (stored != GetParam(i)->Value())
+      return AAX_SUCCESS;
+  }
+  *isEqual = 1;
+  return AAX_SUCCESS;
+}
+
+void IPlugAAX::BeginInformHostOfParamChange(int paramIdx)
+{
+  char id[16];
+  ParamIdFromIndex(paramIdx, id);
+  PostTouchRequest(id);
+}
+
+void IPlugAAX::InformHostOfParamChange(int paramIdx, double normalizedValue)
+{
+  char id[16];
+  ParamIdFromIndex(paramIdx, id);
+  if (AAX_CParameter* parameter = FindParameter(id))
+    parameter->SetNormalizedValue(normalizedValue);
+  PostCurrentValue(id, normalizedValue);
+}
+
+void IPlugAAX::EndInformHostOfParamChange(int paramIdx)
+{
+  char id[16];
+  ParamIdFromIndex(paramIdx, id);
+  PostReleaseRequest(id);
+}
+
 void IPlugAAX::SetLatency(int latency)
 {
   IPlugProcessor::SetLatency(latency);
+  mBypassDelay.SetLength(latency);
+  if (Controller())
+    Controller()->SetSignalLatency(latency);
+}
+
+void IPlugAAX::RenderAudio(AAX_SRenderContext* context)
+{
+  const int nFrames = context->mNumSamples ? *context->mNumSamples : 0;
+  if (nFrames <= 0)
+  {
+    RenderPart(context, 0, nFrames);
+    return;
+  }
+  for (int offset = 0; offset < nFrames; offset += kMaxBlockSize)
+    RenderPart(context, offset, nFrames - offset < kMaxBlockSize ? nFrames - offset : kMaxBlockSize);
+}
+
+void IPlugAAX::RenderPart(AAX_SRenderContext* context, int offset, int nFrames)
+{
+  const int nIn = context->mNumInputChannels < 2 ? context->mNumInputChannels : 2;
+  const int nOut = context->mNumOutputChannels < 2 ? context->mNumOutputChannels : 2;
+  sample* inputs[2] = {mInputBuffers[0].data(), mInputBuffers[1].data()};
+  sample* outputs[2] = {mOutputBuffers[0].data(), mOutputBuffers[1].data()};
+
+  for (int c = 0; c < 2; ++c)
+  {
+    const float* in = c < nIn && context->mInputs ? context->mInputs[c] : nullptr;
+    for (int i = 0; i < nFrames; ++i)
+      inputs[c][i] = in ? static_cast<sample>(in[offset + i]) : 0.0;
+  }
+
+  if (IsMasterBypassed())
+    mBypassDelay.Process(inputs, outputs, nFrames > 0 ? nFrames : 0);
+  else
+  {
+    mBypassDelay.Process(inputs, nullptr, nFrames > 0 ? nFrames : 0);
+    ProcessBuffers(inputs, outputs, nFrames);
+  }
+
+  for (int c = 0; c < nOut; ++c)
+  {
+    float* out = context->mOutputs ? context->mOutputs[c] : nullptr;
+    if (!out)
+      continue;
+    for (int i = 0; i < nFrames; ++i)
+      out[offset + i] = static_cast<float>(outputs[c][i]);
+  }
 }
 
 } // namespace iplug

@@ -22,7 +22,8 @@ inline std::vector<double> TestSignal(int n, double sampleRate, double f1, doubl
   constexpr double kTwoPi = 6.283185307179586;
   std::vector<double> x(n);
   for (int i = 0; i < n; ++i)
-    x[i] = level * (0.7 * std::sin(kTwoPi * f1 * i / sampleRate) + 0.3 * std::sin(kTwoPi * f2 * i / sampleRate));
+    x[i] =
+        level * (0.7 * std::sin(kTwoPi * f1 * i / sampleRate) + 0.3 * std::sin(kTwoPi * f2 * i / sampleRate));
   return x;
 }
 

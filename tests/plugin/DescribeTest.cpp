@@ -1,0 +1,188 @@
+// The AAX description against a collection that can be told to fail chosen steps.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "AAX_CEffectGUI_IPLUG.h"
+#include "AAX_CIPlugParameters.h"
+#include "AAX_Registration.h"
+#include "FakeHost.h"
+#include "VornixDescribe.h"
+#include "VornixFactory.h"
+
+namespace
+{
+
+using vornix::testing::FakeCollection;
+using vornix::testing::FakeHostServices;
+
+class DescribeTest : public ::testing::Test
+{
+protected:
+  void SetUp() override { AAX_SetHostServices(&mServices); }
+  void TearDown() override { AAX_SetHostServices(nullptr); }
+
+  std::vector<int32_t> ReportedLines() const
+  {
+    std::vector<int32_t> lines;
+    for (const auto& report : mServices.mReports)
+    {
+      EXPECT_EQ(report.mUnit, "IPlugAAX_Describe");
+      EXPECT_EQ(report.mText, "err == AAX_SUCCESS");
+      EXPECT_EQ(report.mFlags, 1);
+      lines.push_back(report.mLine);
+    }
+    return lines;
+  }
+
+  FakeHostServices mServices;
+  FakeCollection mCollection;
+};
+
+TEST_F(DescribeTest, DescribesOneEffectWithTwoComponentsAndBothProcedures)
+{
+  ASSERT_EQ(DescribeEffect(&mCollection), AAX_SUCCESS);
+  EXPECT_TRUE(mServices.mReports.empty());
+  ASSERT_EQ(mCollection.mEffects.count("com.kestrune.aax.Vornix"), 1u);
+  const auto* effect = mCollection.mEffects.at("com.kestrune.aax.Vornix");
+  EXPECT_EQ(effect->mNames, (std::vector<std::string>{"Vornix"}));
+  EXPECT_EQ(effect->mCategories, (std::vector<uint32_t>{0x40}));
+  EXPECT_EQ(effect->mProcs.at(0), reinterpret_cast<void*>(&CreateEffectParameters));
+  EXPECT_EQ(effect->mProcs.at(1), reinterpret_cast<void*>(&iplug::AAX_CEffectGUI_IPLUG::Create));
+  EXPECT_EQ(effect->mProcs.size(), 2u);
+  EXPECT_EQ(mCollection.mPackageNames, (std::vector<std::string>{"Vornix"}));
+  EXPECT_EQ(mCollection.mMaker, "Kestrune");
+  EXPECT_EQ(mCollection.mPackageVersion, 0x20000u);
+
+  // Every property set on each component, and nothing else: no MIDI, meters, side chain or aux stems.
+  const std::map<int32_t, int32_t> common = {{11, 0x4b737472}, {12, 0x56525831}, {56, 0}, {60, 1}, {300, 1},
+                                             {306, 1}};
+  const struct
+  {
+    int32_t mNative, mAudioSuite, mStem;
+  } expected[] = {{0x49454631, 0x49454131, 0x00000001}, {0x49454632, 0x49454132, 0x00010002}};
+  ASSERT_EQ(effect->mComponents.size(), 2u);
+  for (int i = 0; i < 2; ++i)
+  {
+    SCOPED_TRACE(i);
+    const auto* component = effect->mComponents[i];
+    auto properties = common;
+    properties[13] = expected[i].mNative;
+    properties[14] = expected[i].mAudioSuite;
+    properties[51] = expected[i].mStem;
+    properties[52] = expected[i].mStem;
+    ASSERT_NE(component->mProperties, nullptr);
+    EXPECT_EQ(component->mProperties->mProperties, properties);
+    ASSERT_EQ(component->mNodes.size(), 1u);
+    EXPECT_EQ(component->mNodes[0].mType, AAX_eNodeType_Transport);
+    EXPECT_EQ(component->mNodes[0].mName, "Transport");
+    EXPECT_EQ(component->mNodes[0].mMask, 0xffffu);
+    EXPECT_EQ(component->mProc, &iplug::AAX_CIPlugParameters::StaticRenderAudio);
+  }
+  for (const std::string& call : mCollection.mLog.mCalls)
+    EXPECT_TRUE(call != "AddSideChainIn" && call != "AddMeters" && call != "AddAuxOutputStem") << call;
+}
+
+TEST_F(DescribeTest, WithoutADescriptorNothingElseIsCalled)
+{
+  mCollection.mLog.mNullSteps.insert("NewDescriptor");
+  EXPECT_EQ(DescribeEffect(&mCollection), AAX_ERROR_NULL_OBJECT);
+  EXPECT_EQ(mCollection.mLog.mCalls, (std::vector<std::string>{"NewDescriptor"}));
+  EXPECT_TRUE(mServices.mReports.empty());
+  EXPECT_EQ(DescribeEffect(nullptr), AAX_ERROR_NULL_OBJECT);
+}
+
+TEST_F(DescribeTest, FailingStepsAreOredReportedAndKeepTheEffectOut)
+{
+  struct Case
+  {
+    const char* mTitle;
+    std::map<std::string, AAX_Result> mFailures;
+    AAX_Result mResult;
+    std::vector<int32_t> mReportLines;
+    bool mEffectAdded;
+  } const cases[] = {
+    {"name", {{"AddName", -20004}}, -20004, {236, 236, 251}, false},
+    {"name and category", {{"AddName", -20004}, {"AddCategory", -20007}}, -20003, {236, 236, 251}, false},
+    {"editor procedure", {{"AddProcPtr1", -20007}}, -20007, {251}, false},
+    {"add effect", {{"AddEffect", -20004}}, -20004, {251}, false},
+    {"package name", {{"AddPackageName", -20004}}, 0, {}, true},
+    {"maker's name", {{"SetManufacturerName", -20004}}, 0, {}, true},
+    {"package version", {{"SetPackageVersion", -20004}}, 0, {}, true},
+  };
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.mTitle);
+    FakeCollection collection;
+    collection.mLog.mFailures = c.mFailures;
+    mServices.mReports.clear();
+    EXPECT_EQ(DescribeEffect(&collection), c.mResult);
+    EXPECT_EQ(ReportedLines(), c.mReportLines);
+    EXPECT_EQ(collection.mEffects.size(), c.mEffectAdded ? 1u : 0u);
+    // The maker's name and the package version are given whatever the result.
+    EXPECT_EQ(collection.mMaker, "Kestrune");
+    EXPECT_EQ(collection.mPackageVersion, 0x20000u);
+  }
+}
+
+TEST_F(DescribeTest, AnExceptionInAComponentDescriptionLeavesBeforeTheProcedures)
+{
+  mCollection.mLog.mFailures["AddProcessProc"] = AAX_ERROR_NULL_COMPONENT;
+  try
+  {
+    DescribeEffect(&mCollection);
+    FAIL() << "no exception";
+  }
+  catch (const AAX_CheckedResult::Exception& e)
+  {
+    EXPECT_EQ(e.Result(), AAX_ERROR_NULL_COMPONENT);
+  }
+  const auto& calls = mCollection.mLog.mCalls;
+  for (const char* never : {"AddProcPtr0", "AddProcPtr1", "AddEffect", "SetManufacturerName", "SetPackageVersion"})
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), never), 0) << never;
+  EXPECT_TRUE(mServices.mReports.empty());
+}
+
+TEST(StemFormatTest, MapsChannelCountsAndRefusesTheRest)
+{
+  const std::pair<int, int32_t> cases[] = {
+    {1, 0x00000001}, {2, 0x00010002}, {3, 0x00020003}, {4, 0x000e0004}, {5, 0x00050005},
+    {6, 0x00060006}, {7, 0x000b0007}, {8, 0x000c0008}, {9, 0x00120009}, {10, 0x000d000a},
+    {16, 0x00130010}, {0, -6553600},  {11, -6553600},  {15, -6553600},  {17, -6553600},
+    {-1, -6553600},  {-65535, -6553600},
+  };
+  for (const auto& [channels, format] : cases)
+  {
+    iplug::IOConfig config;
+    config.mBuses[iplug::kInput].push_back({iplug::kInput, channels});
+    EXPECT_EQ(StemFormatForChannels(config, iplug::kInput, 0), format) << channels;
+  }
+  EXPECT_EQ(StemFormatForChannels(iplug::IOConfig{}, iplug::kOutput, 0), -6553600);
+}
+
+TEST(SetupInfoTest, DefaultsAndTheFillForOneConfiguration)
+{
+  SetupInfo setup;
+  EXPECT_EQ(setup.mManufacturerCode, 0x6e6f6e65u);
+  EXPECT_EQ(setup.mInputStemFormat, 1);
+  EXPECT_EQ(setup.mHybridInputStemFormat, -6553600);
+  EXPECT_TRUE(setup.mHostMayBypass);
+  EXPECT_TRUE(setup.mProperty304);
+  EXPECT_FALSE(setup.mWantsTransport);
+  EXPECT_EQ(setup.mAuxOutputStemFormats[31], 1);
+
+  iplug::IOConfig stereo;
+  stereo.mBuses[iplug::kInput].push_back({iplug::kInput, 2});
+  stereo.mBuses[iplug::kOutput].push_back({iplug::kOutput, 2});
+  FillSetupInfo(setup, stereo, 0x49454632, 0x49454132);
+  EXPECT_EQ(setup.mInputStemFormat, 0x00010002);
+  EXPECT_EQ(setup.mOutputStemFormat, 0x00010002);
+  EXPECT_EQ(setup.mNumAuxOutputStems, 0);
+  EXPECT_EQ(setup.mNativeTypeCode, 0x49454632u);
+  EXPECT_EQ(setup.mAudioSuiteTypeCode, 0x49454132u);
+  EXPECT_EQ(setup.mProductCode, 0x56525831u);
+  EXPECT_TRUE(setup.mWantsTransport);
+  EXPECT_FALSE(setup.mWantsInputMIDI);
+}
+
+} // namespace

@@ -1,0 +1,104 @@
+#pragma once
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "FakeHost.h"
+#include "Vornix.h"
+#include "VornixFactory.h"
+
+namespace vornix::testing
+{
+
+/** One instance made by the create procedure and initialised by a fake host, released at the end. */
+class AaxInstance
+{
+public:
+  explicit AaxInstance(double sampleRate = 48000.0)
+    : mController(sampleRate)
+  {
+    mParameters = CreateEffectParameters();
+    mPlugin = static_cast<Vornix*>(static_cast<iplug::AAX_CIPlugParameters*>(mParameters));
+    mParameters->Initialize(mController.AsUnknown());
+    mParameters->ResetFieldData(kAAX_FieldIndex_PrivateData, &mPrivateData, sizeof(mPrivateData));
+  }
+  ~AaxInstance() { mParameters->Release(); }
+  AaxInstance(const AaxInstance&) = delete;
+  AaxInstance& operator=(const AaxInstance&) = delete;
+
+  AAX_IEffectParameters& Parameters() { return *mParameters; }
+  Vornix& Plugin() { return *mPlugin; }
+
+  /** The chunk as the host gets it. */
+  std::vector<uint8_t> GetChunk()
+  {
+    uint32_t size = 0;
+    mParameters->GetChunkSize(AAX_FourCC("VRX1"), &size);
+    std::vector<uint8_t> record(sizeof(AAX_SPlugInChunkHeader) + size);
+    auto* chunk = reinterpret_cast<AAX_SPlugInChunk*>(record.data());
+    EXPECT_EQ(mParameters->GetChunk(AAX_FourCC("VRX1"), chunk), AAX_SUCCESS);
+    EXPECT_EQ(chunk->fSize, static_cast<int32_t>(size));
+    return std::vector<uint8_t>(record.begin() + sizeof(AAX_SPlugInChunkHeader), record.end());
+  }
+
+  /** Restores bytes as the host's set chunk does; returns its answer. */
+  AAX_Result SetChunk(const std::vector<uint8_t>& bytes, AAX_CTypeID id = AAX_FourCC("VRX1"))
+  {
+    std::vector<uint8_t> record(sizeof(AAX_SPlugInChunkHeader) + bytes.size() + 1);
+    auto* chunk = reinterpret_cast<AAX_SPlugInChunk*>(record.data());
+    chunk->fSize = static_cast<int32_t>(bytes.size());
+    chunk->fChunkID = id;
+    if (!bytes.empty())
+      std::memcpy(chunk->fData, bytes.data(), bytes.size());
+    return mParameters->SetChunk(id, chunk);
+  }
+
+  /** Renders float channels through the registered render procedure. */
+  void Render(std::vector<std::vector<float>>& inputs, std::vector<std::vector<float>>& outputs)
+  {
+    std::vector<float*> in, out;
+    for (auto& channel : inputs)
+      in.push_back(channel.data());
+    for (auto& channel : outputs)
+      out.push_back(channel.data());
+    const int32_t nFrames = static_cast<int32_t>(inputs.empty() ? 0 : inputs[0].size());
+    AAX_SRenderContext context;
+    context.mInputs = in.data();
+    context.mOutputs = out.data();
+    context.mNumInputChannels = static_cast<int32_t>(in.size());
+    context.mNumOutputChannels = static_cast<int32_t>(out.size());
+    context.mNumSamples = &nFrames;
+    context.mPrivateData = &mPrivateData;
+    AAX_SRenderContext* contexts[] = {&context};
+    iplug::AAX_CIPlugParameters::StaticRenderAudio(contexts, contexts + 1);
+  }
+
+  FakeController mController;
+
+private:
+  AAX_CEffectParameters* mParameters = nullptr;
+  Vornix* mPlugin = nullptr;
+  void* mPrivateData = nullptr;
+};
+
+/** Appends a value's bytes to a chunk under construction. */
+template <class T>
+void Append(std::vector<uint8_t>& bytes, T value)
+{
+  const auto* p = reinterpret_cast<const uint8_t*>(&value);
+  bytes.insert(bytes.end(), p, p + sizeof(T));
+}
+
+inline std::vector<uint8_t> MakeChunk(int32_t width, int32_t height, float scale, const std::vector<double>& values)
+{
+  std::vector<uint8_t> bytes;
+  Append(bytes, width);
+  Append(bytes, height);
+  Append(bytes, scale);
+  for (double v : values)
+    Append(bytes, v);
+  return bytes;
+}
+
+} // namespace vornix::testing
