@@ -3,11 +3,14 @@
 #include "ParamIds.h"
 #include "ParameterDeclarations.h"
 #include "VornixConfig.h"
+#include "VornixEditor.h"
 
 Vornix::Vornix(const iplug::InstanceInfo& info)
   : iplug::IPlugAAX(info, vornix::MakePluginConfig())
 {
   vornix::DeclareParameters(*this);
+  mMakeGraphicsFunc = [this]() { return CreateEditorGraphics(*this); };
+  mLayoutFunc = BuildEditorLayout;
 }
 
 Vornix::~Vornix() = default;

@@ -26,6 +26,7 @@ IPluginBase::IPluginBase(const PluginConfig& config)
   , mMaxHeight(std::max(config.mEditorMinHeight, config.mEditorMaxHeight))
   , mPresetNames(static_cast<size_t>(std::max(config.mNumPresets, 0)), "empty")
 {
+  SetEditorSizeLimits(mMinWidth, mMaxWidth, mMinHeight, mMaxHeight);
 }
 
 IPluginBase::~IPluginBase() = default;

@@ -61,7 +61,7 @@ TEST(Artwork, GeneratorWritesTheSameBytesEveryRun)
   {
     fs::create_directories(dir);
     const std::string command =
-      std::string("\"") + MAKE_ARTWORK_EXE + "\" \"" + dir.string() + "\" \"" + ARTWORK_FONT_FILE + "\"";
+        std::string("\"") + MAKE_ARTWORK_EXE + "\" \"" + dir.string() + "\" \"" + ARTWORK_FONT_FILE + "\"";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
   }
   auto read = [](const fs::path& path)

@@ -67,18 +67,32 @@ TEST(Canvas, BitmapFrameLandsOnThePixelsOfItsPointsAtEveryScale)
     std::vector<Probe> mProbes;
   };
   const Case cases[] = {
-    // Scale 2 shows the 2x picture pixel for pixel; the frame covers 2 × 2 points of the larger rectangle.
-    {2.0f,
-     IRECT(3, 5, 10, 10),
-     {{6, 10, kGreen}, {7, 11, kGreen}, {8, 10, kBlue}, {9, 11, kBlue}, {6, 12, COLOR_WHITE}, {9, 13, COLOR_BLACK},
-      {5, 10, kGrey}, {10, 10, kGrey}, {6, 9, kGrey}, {6, 14, kGrey}}},
-    // Scale 1 averages each 2 × 2 block; no red bleeds in from the frame above.
-    {1.0f,
-     IRECT(3, 5, 10, 10),
-     {{3, 5, kGreen}, {4, 5, kBlue}, {3, 6, COLOR_WHITE}, {4, 6, COLOR_BLACK}, {2, 5, kGrey}, {5, 5, kGrey},
-      {3, 4, kGrey}, {3, 7, kGrey}}},
-    // A destination narrower than the frame clips it.
-    {2.0f, IRECT(3, 5, 4, 7), {{6, 10, kGreen}, {7, 12, COLOR_WHITE}, {8, 10, kGrey}, {8, 12, kGrey}}},
+      // Scale 2 shows the 2x picture pixel for pixel; the frame covers 2 × 2 points of the larger rectangle.
+      {2.0f,
+       IRECT(3, 5, 10, 10),
+       {{6, 10, kGreen},
+        {7, 11, kGreen},
+        {8, 10, kBlue},
+        {9, 11, kBlue},
+        {6, 12, COLOR_WHITE},
+        {9, 13, COLOR_BLACK},
+        {5, 10, kGrey},
+        {10, 10, kGrey},
+        {6, 9, kGrey},
+        {6, 14, kGrey}}},
+      // Scale 1 averages each 2 × 2 block; no red bleeds in from the frame above.
+      {1.0f,
+       IRECT(3, 5, 10, 10),
+       {{3, 5, kGreen},
+        {4, 5, kBlue},
+        {3, 6, COLOR_WHITE},
+        {4, 6, COLOR_BLACK},
+        {2, 5, kGrey},
+        {5, 5, kGrey},
+        {3, 4, kGrey},
+        {3, 7, kGrey}}},
+      // A destination narrower than the frame clips it.
+      {2.0f, IRECT(3, 5, 4, 7), {{6, 10, kGreen}, {7, 12, COLOR_WHITE}, {8, 10, kGrey}, {8, 12, kGrey}}},
   };
   const APIBitmap strip = TwoFrameStrip();
   for (const Case& c : cases)
@@ -87,7 +101,8 @@ TEST(Canvas, BitmapFrameLandsOnThePixelsOfItsPointsAtEveryScale)
     canvas.Clear(kGrey);
     canvas.DrawBitmapFrame(strip, 1, 2, c.mDest);
     for (const Probe& p : c.mProbes)
-      EXPECT_EQ(canvas.GetPixel(p.mX, p.mY), p.mColor) << "scale " << c.mScale << " pixel " << p.mX << "," << p.mY;
+      EXPECT_EQ(canvas.GetPixel(p.mX, p.mY), p.mColor)
+          << "scale " << c.mScale << " pixel " << p.mX << "," << p.mY;
   }
 
   // Scale 0.5 reduces 4:1: one canvas pixel averages the whole frame.
@@ -140,8 +155,7 @@ Ink InkOf(const Canvas& canvas)
   {
     for (int x = 0; x < canvas.Width(); ++x)
     {
-      if (canvas.GetPixel(x, y).A == 0)
-        continue;
+      if (canvas.GetPixel(x, y).A == 0) continue;
       ink.mLeft = std::min(ink.mLeft, x);
       ink.mTop = std::min(ink.mTop, y);
       ink.mRight = std::max(ink.mRight, x + 1);
@@ -155,8 +169,8 @@ TEST(Canvas, TextIsCentredAndClippedToItsRectangle)
 {
   const std::string fontPath = ARTWORK_FONT_FILE;
   std::ifstream in(fontPath, std::ios::binary);
-  auto font =
-    TrueTypeFont::Create(std::vector<unsigned char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+  auto font = TrueTypeFont::Create(
+      std::vector<unsigned char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
   ASSERT_NE(font, nullptr);
 
   Canvas canvas(300, 120, 2.0f);
@@ -186,10 +200,12 @@ TEST(Canvas, WritePngRoundTrips)
   canvas.Clear(kGrey);
   canvas.FillRect(IColor(200, 10, 20, 30), IRECT(1, 1, 4, 2));
   const std::string path =
-    (std::filesystem::temp_directory_path() / ("vornix-canvas-" + std::to_string(getpid()) + ".png")).string();
+      (std::filesystem::temp_directory_path() / ("vornix-canvas-" + std::to_string(getpid()) + ".png"))
+          .string();
   ASSERT_TRUE(WritePng(canvas, path));
   std::ifstream in(path, std::ios::binary);
-  const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
+                                         std::istreambuf_iterator<char>());
   std::filesystem::remove(path);
 
   const auto decoded = APIBitmap::Decode(bytes.data(), bytes.size(), 1);

@@ -28,10 +28,10 @@ struct Picture
 };
 
 const Picture kPictures[] = {
-  {"BG.png", "BG@2x.png", 1570, 413},
-  {"KNOB.png", "KNOB@2x.png", 186, 11346},
-  {"OVER.png", "OVER@2x.png", 241, 48},
-  {"BY.png", "BY@2x.png", 67, 134},
+    {"BG.png", "BG@2x.png", 1570, 413},
+    {"KNOB.png", "KNOB@2x.png", 186, 11346},
+    {"OVER.png", "OVER@2x.png", 241, 48},
+    {"BY.png", "BY@2x.png", 67, 134},
 };
 
 TEST(EmbeddedResources, PicturesAreFoundAtScaleTwoFromEveryScreen)
@@ -69,7 +69,8 @@ TEST(EmbeddedResources, FontIsTheRobotoFileAndParses)
   EXPECT_EQ(found.mScale, 1);
 
   std::ifstream in(ARTWORK_FONT_FILE, std::ios::binary);
-  const std::vector<unsigned char> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::vector<unsigned char> file((std::istreambuf_iterator<char>(in)),
+                                        std::istreambuf_iterator<char>());
   EXPECT_EQ(found.mBytes, file);
 
   const auto font = TrueTypeFont::Load(ThisModule(), "Roboto-Regular.ttf");

@@ -21,12 +21,12 @@ TEST(ResourceSearch, CandidateOrderFollowsTheScreenScale)
     std::vector<std::string> mNames;
   };
   const Case cases[] = {
-    {1.0f, {"KNOB.png", "KNOB@3x.png", "KNOB@2x.png"}},
-    {1.25f, {"KNOB@2x.png", "KNOB@3x.png", "KNOB.png"}},
-    {2.0f, {"KNOB@2x.png", "KNOB@3x.png", "KNOB.png"}},
-    {3.0f, {"KNOB@3x.png", "KNOB@2x.png", "KNOB.png"}},
-    {4.0f, {"KNOB@4x.png", "KNOB@3x.png", "KNOB@2x.png", "KNOB.png"}},
-    {0.0f, {"KNOB.png", "KNOB@3x.png", "KNOB@2x.png"}}, // no usable scale counts as 1
+      {1.0f, {"KNOB.png", "KNOB@3x.png", "KNOB@2x.png"}},
+      {1.25f, {"KNOB@2x.png", "KNOB@3x.png", "KNOB.png"}},
+      {2.0f, {"KNOB@2x.png", "KNOB@3x.png", "KNOB.png"}},
+      {3.0f, {"KNOB@3x.png", "KNOB@2x.png", "KNOB.png"}},
+      {4.0f, {"KNOB@4x.png", "KNOB@3x.png", "KNOB@2x.png", "KNOB.png"}},
+      {0.0f, {"KNOB.png", "KNOB@3x.png", "KNOB@2x.png"}}, // no usable scale counts as 1
   };
   for (const Case& c : cases)
     EXPECT_EQ(ResourceCandidates("KNOB.png", c.mScreenScale), c.mNames) << "screen scale " << c.mScreenScale;
@@ -50,14 +50,14 @@ protected:
 
 const unsigned char FakeModuleSearch::kBytes[16] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
 const ResourceEntry FakeModuleSearch::kEntries[] = {
-  {"PNG", "\"TINY.PNG\"", kBytes, 7},         // one byte short of a usable resource
-  {"PNG", "\"TINY@2X.PNG\"", kBytes, 8},      //
-  {"PNG", "PLAIN.PNG", kBytes, 16},           // stored without the quotes
-  {"PNG", "\"MiXeD@3x.PnG\"", kBytes, 12},    //
-  {"TTF", "\"WRONGTYPE.PNG\"", kBytes, 16},   // a .png name under another type
-  {"TTF", "\"FACE@2X.TTF\"", kBytes, 16},     //
-  {"TTF", "\"ROBOTO-REGULAR.TTF\"", kBytes, 9}, //
-  {"PNG", "'ORDER@2X.PNG'", kBytes, 10},      // any delimiters match, but only double quotes open
+    {"PNG", "\"TINY.PNG\"", kBytes, 7},           // one byte short of a usable resource
+    {"PNG", "\"TINY@2X.PNG\"", kBytes, 8},        //
+    {"PNG", "PLAIN.PNG", kBytes, 16},             // stored without the quotes
+    {"PNG", "\"MiXeD@3x.PnG\"", kBytes, 12},      //
+    {"TTF", "\"WRONGTYPE.PNG\"", kBytes, 16},     // a .png name under another type
+    {"TTF", "\"FACE@2X.TTF\"", kBytes, 16},       //
+    {"TTF", "\"ROBOTO-REGULAR.TTF\"", kBytes, 9}, //
+    {"PNG", "'ORDER@2X.PNG'", kBytes, 10},        // any delimiters match, but only double quotes open
 };
 const int FakeModuleSearch::kCount = static_cast<int>(sizeof(kEntries) / sizeof(kEntries[0]));
 
@@ -73,15 +73,15 @@ TEST_F(FakeModuleSearch, MatchesQuotedNamesIgnoringCaseAndSkipsShortData)
     int mSize;
   };
   const Case cases[] = {
-    {"tiny.png", 1.0f, true, "tiny@2x.png", 2, 8}, // the 7-byte plain picture is passed over
-    {"Tiny.PNG", 2.0f, true, "Tiny@2x.PNG", 2, 8},
-    {"plain.png", 1.0f, true, nullptr, 0, 0},
-    {"mixed.png", 1.0f, true, "mixed@3x.png", 3, 12},
-    {"MIXED.PNG", 4.0f, true, "MIXED@3x.PNG", 3, 12},
-    {"wrongtype.png", 1.0f, true, nullptr, 0, 0},
-    {"order.png", 2.0f, true, nullptr, 0, 0},
-    {"Roboto-Regular.ttf", 2.0f, false, "Roboto-Regular.ttf", 1, 9},
-    {"face.ttf", 2.0f, false, nullptr, 0, 0}, // fonts are searched without a scale
+      {"tiny.png", 1.0f, true, "tiny@2x.png", 2, 8}, // the 7-byte plain picture is passed over
+      {"Tiny.PNG", 2.0f, true, "Tiny@2x.PNG", 2, 8},
+      {"plain.png", 1.0f, true, nullptr, 0, 0},
+      {"mixed.png", 1.0f, true, "mixed@3x.png", 3, 12},
+      {"MIXED.PNG", 4.0f, true, "MIXED@3x.PNG", 3, 12},
+      {"wrongtype.png", 1.0f, true, nullptr, 0, 0},
+      {"order.png", 2.0f, true, nullptr, 0, 0},
+      {"Roboto-Regular.ttf", 2.0f, false, "Roboto-Regular.ttf", 1, 9},
+      {"face.ttf", 2.0f, false, nullptr, 0, 0}, // fonts are searched without a scale
   };
   for (const Case& c : cases)
   {
@@ -89,8 +89,7 @@ TEST_F(FakeModuleSearch, MatchesQuotedNamesIgnoringCaseAndSkipsShortData)
     ResourceData found;
     const bool ok = LocateResource(Module(), c.mFileName, c.mScreenScale, c.mWithScale, found);
     ASSERT_EQ(ok, c.mFoundName != nullptr);
-    if (!ok)
-      continue;
+    if (!ok) continue;
     EXPECT_EQ(found.mFoundName, c.mFoundName);
     EXPECT_EQ(found.mScale, c.mScale);
     EXPECT_EQ(static_cast<int>(found.mBytes.size()), c.mSize);
@@ -121,10 +120,10 @@ TEST_F(FakeModuleSearch, FallsBackToFilesAndTheFirstCandidateFoundWins)
   const std::string absolute = (dir / "pic.png").string();
   const std::string absoluteFound = (dir / "pic@3x.png").string();
   const Case cases[] = {
-    {absolute.c_str(), 1.0f, absoluteFound.c_str(), 3, true},
-    {"pic.png", 2.0f, "pic@3x.png", 3, true},
-    // A resource that matched but is too short does not fall back to the same name's file.
-    {"tiny.png", 1.0f, "tiny@2x.png", 2, false},
+      {absolute.c_str(), 1.0f, absoluteFound.c_str(), 3, true},
+      {"pic.png", 2.0f, "pic@3x.png", 3, true},
+      // A resource that matched but is too short does not fall back to the same name's file.
+      {"tiny.png", 1.0f, "tiny@2x.png", 2, false},
   };
   for (const Case& c : cases)
   {
@@ -149,8 +148,8 @@ TEST_F(FakeModuleSearch, FallsBackToFilesAndTheFirstCandidateFoundWins)
 TEST(Win32Resources, LookupIgnoresCaseAndEnumerationStops)
 {
   static const unsigned char bytes[4] = {9, 8, 7, 6};
-  static const ResourceEntry entries[] = {{"PNG", "\"A.PNG\"", bytes, 4}, {"PNG", "\"B.PNG\"", bytes, 2},
-                                          {"TTF", "\"C.TTF\"", bytes, 3}};
+  static const ResourceEntry entries[] = {
+      {"PNG", "\"A.PNG\"", bytes, 4}, {"PNG", "\"B.PNG\"", bytes, 2}, {"TTF", "\"C.TTF\"", bytes, 3}};
   HMODULE module = const_cast<unsigned char*>(bytes);
   RegisterModuleResources(module, entries, 3);
 

@@ -28,8 +28,7 @@ class DisplayVariable
 public:
   explicit DisplayVariable(const char* value)
   {
-    if (const char* old = std::getenv("DISPLAY"))
-      mOld = old;
+    if (const char* old = std::getenv("DISPLAY")) mOld = old;
     if (value)
       setenv("DISPLAY", value, 1);
     else
@@ -68,11 +67,9 @@ class VirtualDisplay : public ::testing::Test
 protected:
   static void SetUpTestSuite()
   {
-    if (access("/usr/bin/Xvfb", X_OK) != 0)
-      return;
+    if (access("/usr/bin/Xvfb", X_OK) != 0) return;
     int fds[2];
-    if (pipe(fds) != 0)
-      return;
+    if (pipe(fds) != 0) return;
     const pid_t pid = fork();
     if (pid == 0)
     {
@@ -81,8 +78,8 @@ protected:
       dup2(devNull, STDOUT_FILENO);
       dup2(devNull, STDERR_FILENO);
       const std::string fd = std::to_string(fds[1]);
-      execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "640x480x24", "-nolisten", "tcp",
-            static_cast<char*>(nullptr));
+      execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "640x480x24", "-nolisten",
+            "tcp", static_cast<char*>(nullptr));
       _exit(127);
     }
     close(fds[1]);
@@ -99,8 +96,7 @@ protected:
     while (poll(&p, 1, 10000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n')
       number += c;
     close(fds[0]);
-    if (!number.empty())
-      sDisplay = ":" + number;
+    if (!number.empty()) sDisplay = ":" + number;
   }
 
   static void TearDownTestSuite()
@@ -115,8 +111,7 @@ protected:
 
   void SetUp() override
   {
-    if (sDisplay.empty())
-      GTEST_SKIP() << "no Xvfb to run a window on";
+    if (sDisplay.empty()) GTEST_SKIP() << "no Xvfb to run a window on";
   }
 
   // Polls the window for up to two seconds until an event of the given type arrives.
@@ -127,8 +122,7 @@ protected:
     {
       while (window.PollEvent(event))
       {
-        if (event.mType == type)
-          return true;
+        if (event.mType == type) return true;
       }
       usleep(5000);
     }

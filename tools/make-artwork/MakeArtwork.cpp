@@ -127,7 +127,8 @@ void DrawKnob(Image& image, int top, float angle)
   const float cy = top + kKnobSize * 0.5f;
   const float left = 0.0f;
   const float bottom = static_cast<float>(top + kKnobSize);
-  auto paintFrame = [&](auto shade) { Paint(image, left, static_cast<float>(top), kKnobSize, bottom, shade); };
+  auto paintFrame = [&](auto shade)
+  { Paint(image, left, static_cast<float>(top), kKnobSize, bottom, shade); };
 
   // Scale ticks from minimum to maximum.
   for (int i = 0; i <= 10; ++i)
@@ -137,103 +138,104 @@ void DrawKnob(Image& image, int top, float angle)
     const float co = std::cos(a);
     const float r0 = (i % 5 == 0) ? 83.0f : 85.0f;
     paintFrame(
-      [&](float x, float y, Color& c)
-      {
-        c = Hex(0xb8bcc4, 0.55f);
-        return Coverage(CapsuleDistance(x, y, cx + r0 * s, cy - r0 * co, cx + 89.0f * s, cy - 89.0f * co, 1.1f));
-      });
+        [&](float x, float y, Color& c)
+        {
+          c = Hex(0xb8bcc4, 0.55f);
+          return Coverage(
+              CapsuleDistance(x, y, cx + r0 * s, cy - r0 * co, cx + 89.0f * s, cy - 89.0f * co, 1.1f));
+        });
   }
 
   // Value track and the lit part of it up to the pointer.
   paintFrame(
-    [&](float x, float y, Color& c)
-    {
-      c = Hex(0x0e0f12, 0.85f);
-      return Coverage(ArcDistance(x, y, cx, cy, 75.0f, 3.5f, kMinAngle, kMaxAngle));
-    });
+      [&](float x, float y, Color& c)
+      {
+        c = Hex(0x0e0f12, 0.85f);
+        return Coverage(ArcDistance(x, y, cx, cy, 75.0f, 3.5f, kMinAngle, kMaxAngle));
+      });
   if (angle > kMinAngle)
   {
     paintFrame(
-      [&](float x, float y, Color& c)
-      {
-        c = kAccent;
-        return Coverage(ArcDistance(x, y, cx, cy, 75.0f, 2.5f, kMinAngle, angle));
-      });
+        [&](float x, float y, Color& c)
+        {
+          c = kAccent;
+          return Coverage(ArcDistance(x, y, cx, cy, 75.0f, 2.5f, kMinAngle, angle));
+        });
   }
 
   // Drop shadow, then the body with light from above, a bevel and a slightly concave cap.
   paintFrame(
-    [&](float x, float y, Color& c)
-    {
-      const float d = CircleDistance(x, y, cx, cy + 5.0f, 64.0f);
-      c = Hex(0x000000, 0.55f);
-      return 1.0f - SmoothStep(-6.0f, 7.0f, d);
-    });
+      [&](float x, float y, Color& c)
+      {
+        const float d = CircleDistance(x, y, cx, cy + 5.0f, 64.0f);
+        c = Hex(0x000000, 0.55f);
+        return 1.0f - SmoothStep(-6.0f, 7.0f, d);
+      });
   const Color bodyTop = Hex(0x5a6069);
   const Color bodyBottom = Hex(0x1f2226);
   paintFrame(
-    [&](float x, float y, Color& c)
-    {
-      c = Mix(bodyTop, bodyBottom, SmoothStep(-64.0f, 64.0f, y - cy));
-      return Coverage(CircleDistance(x, y, cx, cy, 64.0f));
-    });
+      [&](float x, float y, Color& c)
+      {
+        c = Mix(bodyTop, bodyBottom, SmoothStep(-64.0f, 64.0f, y - cy));
+        return Coverage(CircleDistance(x, y, cx, cy, 64.0f));
+      });
   paintFrame(
-    [&](float x, float y, Color& c)
-    {
-      const float upper = SmoothStep(0.2f, -1.0f, (y - cy) / 64.0f);
-      c = Hex(0xffffff, 0.25f * upper);
-      return Coverage(std::fabs(CircleDistance(x, y, cx, cy, 63.0f)) - 0.8f);
-    });
+      [&](float x, float y, Color& c)
+      {
+        const float upper = SmoothStep(0.2f, -1.0f, (y - cy) / 64.0f);
+        c = Hex(0xffffff, 0.25f * upper);
+        return Coverage(std::fabs(CircleDistance(x, y, cx, cy, 63.0f)) - 0.8f);
+      });
 
   // Grip notches around the rim turn with the knob, so every frame shows its rotation.
   paintFrame(
-    [&](float x, float y, Color& c)
-    {
-      const float dx = x - cx;
-      const float dy = y - cy;
-      const float radius = std::hypot(dx, dy);
-      if (radius < 54.0f || radius > 64.5f)
-        return 0.0f;
-      const float step = 2.0f * kPi / 36.0f;
-      float a = std::fmod(AngleOf(dx, dy) - angle + 4.0f * kPi + step * 0.5f, step) - step * 0.5f;
-      const float across = std::fabs(a) * radius;
-      c = Hex(0x0c0d10, 0.45f);
-      return Coverage(across - 1.0f) * Coverage(CircleDistance(x, y, cx, cy, 63.0f)) *
-             Coverage(-CircleDistance(x, y, cx, cy, 55.0f));
-    });
+      [&](float x, float y, Color& c)
+      {
+        const float dx = x - cx;
+        const float dy = y - cy;
+        const float radius = std::hypot(dx, dy);
+        if (radius < 54.0f || radius > 64.5f) return 0.0f;
+        const float step = 2.0f * kPi / 36.0f;
+        float a = std::fmod(AngleOf(dx, dy) - angle + 4.0f * kPi + step * 0.5f, step) - step * 0.5f;
+        const float across = std::fabs(a) * radius;
+        c = Hex(0x0c0d10, 0.45f);
+        return Coverage(across - 1.0f) * Coverage(CircleDistance(x, y, cx, cy, 63.0f)) *
+               Coverage(-CircleDistance(x, y, cx, cy, 55.0f));
+      });
 
   const Color capTop = Hex(0x2a2e34);
   const Color capBottom = Hex(0x434850);
   paintFrame(
-    [&](float x, float y, Color& c)
-    {
-      c = Mix(capTop, capBottom, SmoothStep(-52.0f, 52.0f, y - cy));
-      return Coverage(CircleDistance(x, y, cx, cy, 52.0f));
-    });
+      [&](float x, float y, Color& c)
+      {
+        c = Mix(capTop, capBottom, SmoothStep(-52.0f, 52.0f, y - cy));
+        return Coverage(CircleDistance(x, y, cx, cy, 52.0f));
+      });
   paintFrame(
-    [&](float x, float y, Color& c)
-    {
-      c = Hex(0x000000, 0.5f);
-      return Coverage(std::fabs(CircleDistance(x, y, cx, cy, 52.0f)) - 0.7f);
-    });
+      [&](float x, float y, Color& c)
+      {
+        c = Hex(0x000000, 0.5f);
+        return Coverage(std::fabs(CircleDistance(x, y, cx, cy, 52.0f)) - 0.7f);
+      });
 
   // Pointer with a faint glow.
   const float s = std::sin(angle);
   const float co = std::cos(angle);
   paintFrame(
-    [&](float x, float y, Color& c)
-    {
-      const float d = CapsuleDistance(x, y, cx + 20.0f * s, cy - 20.0f * co, cx + 47.0f * s, cy - 47.0f * co, 3.0f);
-      c = kAccent;
-      return 0.35f * (1.0f - SmoothStep(0.0f, 5.0f, d));
-    });
+      [&](float x, float y, Color& c)
+      {
+        const float d =
+            CapsuleDistance(x, y, cx + 20.0f * s, cy - 20.0f * co, cx + 47.0f * s, cy - 47.0f * co, 3.0f);
+        c = kAccent;
+        return 0.35f * (1.0f - SmoothStep(0.0f, 5.0f, d));
+      });
   paintFrame(
-    [&](float x, float y, Color& c)
-    {
-      c = Hex(0xf4f4f2);
-      return Coverage(
-        CapsuleDistance(x, y, cx + 20.0f * s, cy - 20.0f * co, cx + 47.0f * s, cy - 47.0f * co, 2.6f));
-    });
+      [&](float x, float y, Color& c)
+      {
+        c = Hex(0xf4f4f2);
+        return Coverage(
+            CapsuleDistance(x, y, cx + 20.0f * s, cy - 20.0f * co, cx + 47.0f * s, cy - 47.0f * co, 2.6f));
+      });
 }
 
 Image DrawKnobStrip()
@@ -261,8 +263,8 @@ Image DrawOversamplingStrip(const Font& font)
           [&](float x, float y, Color& c)
           {
             c = Hex(0x0b0c0e, 0.55f);
-            return Coverage(RoundedRectDistance(x, y, 1.0f, top + 1.0f, kOverWidth - 1.0f, top + kOverHeight - 1.0f,
-                                                (kOverHeight - 2) * 0.5f));
+            return Coverage(RoundedRectDistance(x, y, 1.0f, top + 1.0f, kOverWidth - 1.0f,
+                                                top + kOverHeight - 1.0f, (kOverHeight - 2) * 0.5f));
           });
     if (on)
     {
@@ -295,41 +297,41 @@ Image DrawBypassStrip()
     auto paintFrame = [&](auto shade) { Paint(image, 0, top, kBypassSize, top + kBypassSize, shade); };
 
     paintFrame(
-      [&](float x, float y, Color& c)
-      {
-        c = Hex(0x000000, 0.5f);
-        return 1.0f - SmoothStep(-3.0f, 4.0f, CircleDistance(x, y, cx, cy + 2.0f, 27.0f));
-      });
+        [&](float x, float y, Color& c)
+        {
+          c = Hex(0x000000, 0.5f);
+          return 1.0f - SmoothStep(-3.0f, 4.0f, CircleDistance(x, y, cx, cy + 2.0f, 27.0f));
+        });
     if (on)
     {
       paintFrame(
-        [&](float x, float y, Color& c)
-        {
-          c = kAccent;
-          return 0.55f * (1.0f - SmoothStep(0.0f, 5.0f, CircleDistance(x, y, cx, cy, 28.0f)));
-        });
+          [&](float x, float y, Color& c)
+          {
+            c = kAccent;
+            return 0.55f * (1.0f - SmoothStep(0.0f, 5.0f, CircleDistance(x, y, cx, cy, 28.0f)));
+          });
     }
     paintFrame(
-      [&](float x, float y, Color& c)
-      {
-        c = on ? kAccent : Hex(0x15171a);
-        return Coverage(CircleDistance(x, y, cx, cy, 28.0f));
-      });
+        [&](float x, float y, Color& c)
+        {
+          c = on ? kAccent : Hex(0x15171a);
+          return Coverage(CircleDistance(x, y, cx, cy, 28.0f));
+        });
     paintFrame(
-      [&](float x, float y, Color& c)
-      {
-        c = Mix(Hex(0x4d525a), Hex(0x1e2125), SmoothStep(-25.0f, 25.0f, y - cy));
-        return Coverage(CircleDistance(x, y, cx, cy, 25.0f));
-      });
+        [&](float x, float y, Color& c)
+        {
+          c = Mix(Hex(0x4d525a), Hex(0x1e2125), SmoothStep(-25.0f, 25.0f, y - cy));
+          return Coverage(CircleDistance(x, y, cx, cy, 25.0f));
+        });
     const Color icon = on ? Hex(0xffd7a3) : Hex(0x8a9098);
     paintFrame(
-      [&](float x, float y, Color& c)
-      {
-        c = icon;
-        const float arc = ArcDistance(x, y, cx, cy + 1.0f, 10.0f, 1.6f, 0.7f, 2.0f * kPi - 0.7f);
-        const float bar = CapsuleDistance(x, y, cx, cy - 12.0f, cx, cy - 2.0f, 1.6f);
-        return Coverage(std::fmin(arc, bar));
-      });
+        [&](float x, float y, Color& c)
+        {
+          c = icon;
+          const float arc = ArcDistance(x, y, cx, cy + 1.0f, 10.0f, 1.6f, 0.7f, 2.0f * kPi - 0.7f);
+          const float bar = CapsuleDistance(x, y, cx, cy - 12.0f, cx, cy - 2.0f, 1.6f);
+          return Coverage(std::fmin(arc, bar));
+        });
   }
   return image;
 }
@@ -362,7 +364,8 @@ int main(int argc, char** argv)
     std::fprintf(stderr, "make-artwork: cannot read the font %s\n", argv[2]);
     return 1;
   }
-  const bool ok = Write(dir, "BG@2X.PNG", DrawBackground(font)) && Write(dir, "KNOB@2X.PNG", DrawKnobStrip()) &&
-                  Write(dir, "OVER@2X.PNG", DrawOversamplingStrip(font)) && Write(dir, "BY@2X.PNG", DrawBypassStrip());
+  const bool ok =
+      Write(dir, "BG@2X.PNG", DrawBackground(font)) && Write(dir, "KNOB@2X.PNG", DrawKnobStrip()) &&
+      Write(dir, "OVER@2X.PNG", DrawOversamplingStrip(font)) && Write(dir, "BY@2X.PNG", DrawBypassStrip());
   return ok ? 0 : 1;
 }

@@ -35,16 +35,14 @@ Color Mix(const Color& a, const Color& b, float t)
 }
 
 Image::Image(int width, int height)
-  : mWidth(width)
-  , mHeight(height)
-  , mPixels(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0.0f)
+    : mWidth(width), mHeight(height),
+      mPixels(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0.0f)
 {
 }
 
 void Image::Blend(int x, int y, const Color& c, float coverage)
 {
-  if (x < 0 || y < 0 || x >= mWidth || y >= mHeight)
-    return;
+  if (x < 0 || y < 0 || x >= mWidth || y >= mHeight) return;
   const float a = std::clamp(c.mA * coverage, 0.0f, 1.0f);
   float* p = &mPixels[(static_cast<size_t>(y) * static_cast<size_t>(mWidth) + static_cast<size_t>(x)) * 4];
   const float keep = 1.0f - a;
@@ -58,15 +56,14 @@ void Image::Paste(const Image& src, int x, int y)
 {
   for (int row = 0; row < src.mHeight; ++row)
   {
-    if (y + row < 0 || y + row >= mHeight)
-      continue;
+    if (y + row < 0 || y + row >= mHeight) continue;
     for (int col = 0; col < src.mWidth; ++col)
     {
-      if (x + col < 0 || x + col >= mWidth)
-        continue;
+      if (x + col < 0 || x + col >= mWidth) continue;
       const float* s = &src.mPixels[(static_cast<size_t>(row) * static_cast<size_t>(src.mWidth) + col) * 4];
-      float* d =
-        &mPixels[(static_cast<size_t>(y + row) * static_cast<size_t>(mWidth) + static_cast<size_t>(x + col)) * 4];
+      float* d = &mPixels[(static_cast<size_t>(y + row) * static_cast<size_t>(mWidth) +
+                           static_cast<size_t>(x + col)) *
+                          4];
       std::copy(s, s + 4, d);
     }
   }
@@ -75,7 +72,8 @@ void Image::Paste(const Image& src, int x, int y)
 std::vector<unsigned char> Image::ToRgba8() const
 {
   std::vector<unsigned char> out(mPixels.size());
-  auto quantise = [](float v) { return static_cast<unsigned char>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+  auto quantise = [](float v)
+  { return static_cast<unsigned char>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
   for (size_t i = 0; i < mPixels.size(); i += 4)
   {
     const float a = mPixels[i + 3];
@@ -145,8 +143,7 @@ float ArcDistance(float x, float y, float cx, float cy, float r, float halfWidth
   while (a < -kPi)
     a += 2.0f * kPi;
   const float half = (a1 - a0) * 0.5f;
-  if (std::fabs(a) <= half)
-    return std::fabs(std::hypot(dx, dy) - r) - halfWidth;
+  if (std::fabs(a) <= half) return std::fabs(std::hypot(dx, dy) - r) - halfWidth;
   const float end = a > 0.0f ? a1 : a0;
   const float ex = cx + r * std::sin(end);
   const float ey = cy - r * std::cos(end);
@@ -166,11 +163,9 @@ void FillCircle(Image& image, float cx, float cy, float r, const Color& c)
 bool Font::Load(const std::string& path)
 {
   std::ifstream in(path, std::ios::binary);
-  if (!in)
-    return false;
+  if (!in) return false;
   mBytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (mBytes.size() < 12)
-    return false;
+  if (mBytes.size() < 12) return false;
   const int offset = stbtt_GetFontOffsetForIndex(mBytes.data(), 0);
   return offset >= 0 && stbtt_InitFont(&mInfo, mBytes.data(), offset) != 0;
 }
@@ -249,8 +244,8 @@ void Font::Draw(Image& image, const std::string& text, float sizePx, float x, fl
   }
 }
 
-void Font::DrawCentred(Image& image, const std::string& text, float sizePx, float cx, float cy, const Color& c,
-                       float spacing) const
+void Font::DrawCentred(Image& image, const std::string& text, float sizePx, float cx, float cy,
+                       const Color& c, float spacing) const
 {
   int x0 = 0;
   int y0 = 0;

@@ -34,9 +34,9 @@ public:
   void Clear(const IColor& color = COLOR_TRANSPARENT);
   /** Fills rect; pixels that the rectangle's edges cut are covered in proportion. */
   void FillRect(const IColor& color, const IRECT& rect);
-  /** Draws frame frameIndex (0 = the top one) of a strip of nFrames frames stacked vertically, with its top-left
-   *  corner at dest's, at its own size in points (pixels / the bitmap's scale), clipped to dest. The picture is
-   *  filtered bilinearly within the frame (with more taps for reductions beyond 2:1). */
+  /** Draws frame frameIndex (0 = the top one) of a strip of nFrames frames stacked vertically, with its
+   * top-left corner at dest's, at its own size in points (pixels / the bitmap's scale), clipped to dest. The
+   * picture is filtered bilinearly within the frame (with more taps for reductions beyond 2:1). */
   void DrawBitmapFrame(const APIBitmap& bitmap, int frameIndex, int nFrames, const IRECT& dest);
   /** Draws one line of text at sizePt (the em size in points), vertically centred in rect and either
    *  horizontally centred or starting at its left edge, clipped to rect. */

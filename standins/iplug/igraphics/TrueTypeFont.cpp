@@ -11,8 +11,8 @@
 #include "TrueTypeFont.h"
 
 #include <algorithm>
-#include <cmath>
 #include <climits>
+#include <cmath>
 
 #include "ResourceSearch.h"
 
@@ -87,30 +87,24 @@ std::vector<int> Codepoints(const std::string& text)
 
 } // namespace
 
-TrueTypeFont::TrueTypeFont(std::unique_ptr<Impl> impl)
-  : mImpl(std::move(impl))
-{
-}
+TrueTypeFont::TrueTypeFont(std::unique_ptr<Impl> impl) : mImpl(std::move(impl)) {}
 
 TrueTypeFont::~TrueTypeFont() = default;
 
 std::unique_ptr<TrueTypeFont> TrueTypeFont::Create(std::vector<unsigned char> bytes)
 {
-  if (bytes.size() < 12 || bytes.size() > static_cast<size_t>(INT_MAX))
-    return nullptr;
+  if (bytes.size() < 12 || bytes.size() > static_cast<size_t>(INT_MAX)) return nullptr;
   auto impl = std::make_unique<Impl>();
   impl->mBytes = std::move(bytes);
   const int offset = stbtt_GetFontOffsetForIndex(impl->mBytes.data(), 0);
-  if (offset < 0 || !stbtt_InitFont(&impl->mInfo, impl->mBytes.data(), offset))
-    return nullptr;
+  if (offset < 0 || !stbtt_InitFont(&impl->mInfo, impl->mBytes.data(), offset)) return nullptr;
   return std::unique_ptr<TrueTypeFont>(new TrueTypeFont(std::move(impl)));
 }
 
 std::unique_ptr<TrueTypeFont> TrueTypeFont::Load(HMODULE module, const std::string& fileName)
 {
   ResourceData found;
-  if (!LocateResource(module, fileName, 1.0f, false, found))
-    return nullptr;
+  if (!LocateResource(module, fileName, 1.0f, false, found)) return nullptr;
   return Create(std::move(found.mBytes));
 }
 
@@ -154,8 +148,7 @@ void TrueTypeFont::Rasterize(const std::string& text, float sizePx, float penX, 
 {
   out = TextCoverage();
   const std::vector<int> cps = Codepoints(text);
-  if (cps.empty() || !(sizePx > 0.0f))
-    return;
+  if (cps.empty() || !(sizePx > 0.0f)) return;
   const stbtt_fontinfo* info = &mImpl->mInfo;
   const float scale = mImpl->Scale(sizePx);
   const float baseFloor = std::floor(baseline);
@@ -179,8 +172,8 @@ void TrueTypeFont::Rasterize(const std::string& text, float sizePx, float penX, 
   {
     const float penFloor = std::floor(pen);
     Glyph g{cps[i], pen - penFloor, 0, 0, 0, 0};
-    stbtt_GetCodepointBitmapBoxSubpixel(info, g.mCodepoint, scale, scale, g.mShiftX, shiftY, &g.mX0, &g.mY0, &g.mX1,
-                                        &g.mY1);
+    stbtt_GetCodepointBitmapBoxSubpixel(info, g.mCodepoint, scale, scale, g.mShiftX, shiftY, &g.mX0, &g.mY0,
+                                        &g.mX1, &g.mY1);
     g.mX0 += static_cast<int>(penFloor);
     g.mX1 += static_cast<int>(penFloor);
     g.mY0 += static_cast<int>(baseFloor);
@@ -200,8 +193,7 @@ void TrueTypeFont::Rasterize(const std::string& text, float sizePx, float penX, 
     if (i + 1 < cps.size())
       pen += static_cast<float>(stbtt_GetCodepointKernAdvance(info, cps[i], cps[i + 1])) * scale;
   }
-  if (glyphs.empty())
-    return;
+  if (glyphs.empty()) return;
 
   out.mLeft = left;
   out.mTop = top;
@@ -219,8 +211,8 @@ void TrueTypeFont::Rasterize(const std::string& text, float sizePx, float penX, 
     for (int y = 0; y < h; ++y)
     {
       unsigned char* row =
-        &out.mAlpha[static_cast<size_t>(g.mY0 - top + y) * static_cast<size_t>(out.mWidth) +
-                    static_cast<size_t>(g.mX0 - left)];
+          &out.mAlpha[static_cast<size_t>(g.mY0 - top + y) * static_cast<size_t>(out.mWidth) +
+                      static_cast<size_t>(g.mX0 - left)];
       const unsigned char* src = &glyphPixels[static_cast<size_t>(y) * static_cast<size_t>(w)];
       for (int x = 0; x < w; ++x)
         row[x] = static_cast<unsigned char>(std::min(255, row[x] + src[x]));

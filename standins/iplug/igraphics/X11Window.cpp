@@ -26,8 +26,7 @@ struct ChannelPlacement
 ChannelPlacement PlacementOf(unsigned long mask)
 {
   ChannelPlacement placement;
-  if (!mask)
-    return placement;
+  if (!mask) return placement;
   while (!(mask & 1ul))
   {
     mask >>= 1;
@@ -44,7 +43,8 @@ ChannelPlacement PlacementOf(unsigned long mask)
 
 uint32_t Place(unsigned value, const ChannelPlacement& placement)
 {
-  const unsigned scaled = placement.mBits >= 8 ? value << (placement.mBits - 8) : value >> (8 - placement.mBits);
+  const unsigned scaled =
+      placement.mBits >= 8 ? value << (placement.mBits - 8) : value >> (8 - placement.mBits);
   return static_cast<uint32_t>(scaled) << placement.mShift;
 }
 
@@ -93,10 +93,7 @@ struct X11Window::Impl
   }
 };
 
-X11Window::X11Window()
-  : mImpl(std::make_unique<Impl>())
-{
-}
+X11Window::X11Window() : mImpl(std::make_unique<Impl>()) {}
 
 X11Window::~X11Window()
 {
@@ -116,11 +113,9 @@ unsigned long X11Window::GetWindowId() const
 bool X11Window::Open(int width, int height, const char* title)
 {
   Close();
-  if (width <= 0 || height <= 0)
-    return false;
+  if (width <= 0 || height <= 0) return false;
   Display* display = XOpenDisplay(nullptr);
-  if (!display)
-    return false;
+  if (!display) return false;
 
   const int screen = DefaultScreen(display);
   XVisualInfo info{};
@@ -140,7 +135,7 @@ bool X11Window::Open(int width, int height, const char* title)
   w.mBlue = PlacementOf(info.blue_mask);
   // A 32-bit visual carries alpha in the bits the colour masks leave free: keep the window opaque.
   w.mOpaqueBits =
-    info.depth == 32 ? ~static_cast<uint32_t>(info.red_mask | info.green_mask | info.blue_mask) : 0u;
+      info.depth == 32 ? ~static_cast<uint32_t>(info.red_mask | info.green_mask | info.blue_mask) : 0u;
 
   const Window root = RootWindow(display, screen);
   w.mColormap = XCreateColormap(display, root, info.visual, AllocNone);
@@ -148,9 +143,10 @@ bool X11Window::Open(int width, int height, const char* title)
   attributes.colormap = w.mColormap;
   attributes.background_pixel = 0;
   attributes.border_pixel = 0;
-  attributes.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask | StructureNotifyMask;
-  w.mWindow = XCreateWindow(display, root, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height), 0,
-                            info.depth, InputOutput, info.visual,
+  attributes.event_mask =
+      ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask | StructureNotifyMask;
+  w.mWindow = XCreateWindow(display, root, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height),
+                            0, info.depth, InputOutput, info.visual,
                             CWColormap | CWBackPixel | CWBorderPixel | CWEventMask, &attributes);
   XStoreName(display, w.mWindow, title ? title : "");
   w.mDeleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);
@@ -164,8 +160,7 @@ bool X11Window::Open(int width, int height, const char* title)
 void X11Window::Present(const Canvas& canvas)
 {
   Impl& w = *mImpl;
-  if (!w.mDisplay || canvas.Width() <= 0 || canvas.Height() <= 0)
-    return;
+  if (!w.mDisplay || canvas.Width() <= 0 || canvas.Height() <= 0) return;
   const int width = canvas.Width();
   const int height = canvas.Height();
   if (!w.mImage || w.mImage->width != width || w.mImage->height != height)
@@ -175,8 +170,7 @@ void X11Window::Present(const Canvas& canvas)
     w.mImage = XCreateImage(w.mDisplay, w.mVisual, static_cast<unsigned>(w.mDepth), ZPixmap, 0,
                             reinterpret_cast<char*>(w.mBuffer.data()), static_cast<unsigned>(width),
                             static_cast<unsigned>(height), 32, width * 4);
-    if (!w.mImage)
-      return;
+    if (!w.mImage) return;
     // The buffer is filled with 32-bit words in the host's order; Xlib converts for the server if needed.
     w.mImage->byte_order = HostIsLittleEndian() ? LSBFirst : MSBFirst;
   }
@@ -204,8 +198,7 @@ void X11Window::Present(const Canvas& canvas)
 void X11Window::Resize(int width, int height)
 {
   Impl& w = *mImpl;
-  if (!w.mDisplay || width <= 0 || height <= 0)
-    return;
+  if (!w.mDisplay || width <= 0 || height <= 0) return;
   XResizeWindow(w.mDisplay, w.mWindow, static_cast<unsigned>(width), static_cast<unsigned>(height));
   XFlush(w.mDisplay);
 }
@@ -213,8 +206,7 @@ void X11Window::Resize(int width, int height)
 bool X11Window::PollEvent(Event& event)
 {
   Impl& w = *mImpl;
-  if (!w.mDisplay)
-    return false;
+  if (!w.mDisplay) return false;
   while (XPending(w.mDisplay) > 0)
   {
     XEvent e;
@@ -222,8 +214,7 @@ bool X11Window::PollEvent(Event& event)
     switch (e.type)
     {
     case Expose:
-      if (e.xexpose.count == 0)
-        w.Redraw();
+      if (e.xexpose.count == 0) w.Redraw();
       break;
     case MotionNotify:
       event = Event{EEventType::kMouseMove, e.xmotion.x, e.xmotion.y, 0};
@@ -231,10 +222,9 @@ bool X11Window::PollEvent(Event& event)
     case ButtonPress:
     case ButtonRelease:
       // Buttons 4 to 7 are the scroll wheel, which the editor does not use.
-      if (e.xbutton.button < Button1 || e.xbutton.button > Button3)
-        break;
-      event = Event{e.type == ButtonPress ? EEventType::kMouseDown : EEventType::kMouseUp, e.xbutton.x, e.xbutton.y,
-                    static_cast<int>(e.xbutton.button)};
+      if (e.xbutton.button < Button1 || e.xbutton.button > Button3) break;
+      event = Event{e.type == ButtonPress ? EEventType::kMouseDown : EEventType::kMouseUp, e.xbutton.x,
+                    e.xbutton.y, static_cast<int>(e.xbutton.button)};
       return true;
     case ClientMessage:
       if (static_cast<Atom>(e.xclient.data.l[0]) == w.mDeleteWindow)
@@ -253,16 +243,12 @@ bool X11Window::PollEvent(Event& event)
 void X11Window::Close()
 {
   Impl& w = *mImpl;
-  if (!w.mDisplay)
-    return;
+  if (!w.mDisplay) return;
   w.DestroyImage();
   w.mBuffer.clear();
-  if (w.mGC)
-    XFreeGC(w.mDisplay, w.mGC);
-  if (w.mWindow)
-    XDestroyWindow(w.mDisplay, w.mWindow);
-  if (w.mColormap)
-    XFreeColormap(w.mDisplay, w.mColormap);
+  if (w.mGC) XFreeGC(w.mDisplay, w.mGC);
+  if (w.mWindow) XDestroyWindow(w.mDisplay, w.mWindow);
+  if (w.mColormap) XFreeColormap(w.mDisplay, w.mColormap);
   XCloseDisplay(w.mDisplay);
   w = Impl();
 }

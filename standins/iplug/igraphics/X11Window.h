@@ -22,7 +22,8 @@ public:
     kCloseRequest
   };
 
-  /** Pointer position in window pixels; mButton is 1 (left), 2 (middle) or 3 (right) for a press or release. */
+  /** Pointer position in window pixels; mButton is 1 (left), 2 (middle) or 3 (right) for a press or release.
+   */
   struct Event
   {
     EEventType mType = EEventType::kMouseMove;

@@ -1,0 +1,653 @@
+// vornix-host: a stand-in for an AAX host. It loads the module, starts and registers it, and reaches instances
+// only through the module's entry points, the registered create procedures and the interfaces they return.
+//
+//   vornix-host [--module PATH] describe
+//   vornix-host [--module PATH] render IN.wav OUT.wav [--config mono|stereo] [--block N] [--set NAME=VALUE]...
+//                                      [--at FRAME:NAME=VALUE]... [--chunk FILE] [--bypass]
+//   vornix-host [--module PATH] chunk save OUT [--load IN] [--set NAME=VALUE]...
+//   vornix-host [--module PATH] chunk load IN
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <iostream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "AudioFile.h"
+#include "CommandLine.h"
+#include "HostInstance.h"
+#include "HostSession.h"
+
+namespace
+{
+
+using nlohmann::json;
+using vornix::host::DescribeResult;
+using vornix::host::HostInstance;
+using vornix::host::HostSession;
+
+constexpr const char* kUsage =
+  "usage: vornix-host [--module PATH] COMMAND ...\n"
+  "  describe\n"
+  "  render IN.wav OUT.wav [--config mono|stereo] [--block N] [--set NAME=VALUE]...\n"
+  "         [--at FRAME:NAME=VALUE]... [--chunk FILE] [--bypass]\n"
+  "  chunk save OUT [--load IN] [--set NAME=VALUE]...\n"
+  "  chunk load IN\n";
+
+constexpr const char* kModuleFileName = "Vornix.aaxplugin";
+constexpr AAX_CTypeID kChunkId = AAX_FourCC("VRX1");
+constexpr int kNumPluginParams = 7;        // the effect's own parameters, ids "1" to "7"
+constexpr double kChunkSampleRate = 48000; // the rate of the instances that chunk commands make
+constexpr size_t kMaxChunkFileSize = 1u << 24;
+constexpr long long kMaxBlockSize = 1 << 24;
+
+int Fail(const std::string& message)
+{
+  std::fprintf(stderr, "vornix-host: %s\n", message.c_str());
+  return 1;
+}
+
+std::string DefaultModulePath()
+{
+  char self[PATH_MAX];
+  const ssize_t length = readlink("/proc/self/exe", self, sizeof(self) - 1);
+  if (length <= 0)
+    return kModuleFileName;
+  std::string path(self, static_cast<size_t>(length));
+  const size_t slash = path.rfind('/');
+  return (slash == std::string::npos ? std::string(".") : path.substr(0, slash)) + "/" + kModuleFileName;
+}
+
+std::string Dump(const json& value)
+{
+  return value.dump(2, ' ', false, json::error_handler_t::replace);
+}
+
+bool ReadChunkFile(const std::string& path, std::vector<unsigned char>& data, std::string& error)
+{
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file)
+  {
+    error = "cannot read '" + path + "': " + std::strerror(errno);
+    return false;
+  }
+  data.clear();
+  unsigned char buffer[4096];
+  size_t read = 0;
+  while ((read = std::fread(buffer, 1, sizeof(buffer), file)) > 0 && data.size() <= kMaxChunkFileSize)
+    data.insert(data.end(), buffer, buffer + read);
+  const bool failed = std::ferror(file) != 0;
+  const int readError = errno;
+  std::fclose(file);
+  if (failed)
+  {
+    error = "cannot read '" + path + "': " + std::strerror(readError);
+    return false;
+  }
+  if (data.size() > kMaxChunkFileSize)
+  {
+    error = "'" + path + "' is too large for a chunk (more than " + std::to_string(kMaxChunkFileSize) + " bytes)";
+    return false;
+  }
+  return true;
+}
+
+/** The module loaded, started and registered; a failed registration is an error here. */
+bool OpenRegistered(HostSession& session, const std::string& modulePath, std::string& error)
+{
+  if (!session.Open(modulePath, error))
+    return false;
+  if (session.RegistrationResult() != AAX_SUCCESS)
+  {
+    error = "the module's registration failed: " + DescribeResult(session.RegistrationResult());
+    return false;
+  }
+  return true;
+}
+
+/** An instance of the first registered effect, with the component whose input stem format is stemFormat. */
+std::unique_ptr<HostInstance> CreateInstance(const HostSession& session, int32_t stemFormat, double sampleRate,
+                                             std::string& error)
+{
+  const auto& effects = session.Collection().Effects();
+  if (effects.empty())
+  {
+    error = "the module registered no effect";
+    return nullptr;
+  }
+  const vornix::host::HostEffectDescriptor& effect = *effects.front().mDescriptor;
+  for (const vornix::host::HostComponentDescriptor* component : effect.Components())
+    if (component->Property(AAX_eProperty_InputStemFormat) == stemFormat)
+      return HostInstance::Create(effect, *component, sampleRate, error);
+  error = std::string("the module registered no component for the ") +
+          (stemFormat == AAX_eStemFormat_Mono ? "mono" : "stereo") + " configuration";
+  return nullptr;
+}
+
+/** Shuts down the instance and then the module: every reference given back, nothing of the module alive. */
+bool CloseAll(std::unique_ptr<HostInstance>& instance, HostSession& session, std::string& error)
+{
+  if (instance && !instance->Close(error))
+    return false;
+  instance.reset();
+  return session.Close(error);
+}
+
+/** The effect's seven parameters as the instance lists them: ids "1" to "7" with their names. */
+struct PluginParameters
+{
+  std::vector<std::string> mIds;
+  std::vector<std::string> mNames;
+};
+
+bool ListPluginParameters(const HostInstance& instance, PluginParameters& parameters, std::string& error)
+{
+  const std::vector<vornix::host::ParameterInfo> listed = instance.Parameters();
+  for (int i = 0; i < kNumPluginParams; ++i)
+  {
+    const std::string id = std::to_string(i + 1);
+    const auto found = std::find_if(listed.begin(), listed.end(),
+                                    [&id](const vornix::host::ParameterInfo& info) { return info.mId == id; });
+    if (found == listed.end())
+    {
+      error = "the instance lists no parameter with the id \"" + id + "\"";
+      return false;
+    }
+    parameters.mIds.push_back(id);
+    parameters.mNames.push_back(found->mName);
+  }
+  return true;
+}
+
+/** A parameter change given on the command line, converted by the instance to a normalised value. */
+struct Change
+{
+  long long mFrame = 0;
+  std::string mId;
+  double mNormalized = 0.0;
+};
+
+bool ResolveChange(const std::string& text, bool timed, const HostInstance& instance,
+                   const PluginParameters& parameters, Change& change, std::string& error)
+{
+  vornix::cli::ParamSetting setting;
+  const bool parsed = timed ? vornix::cli::ParseTimedSetting(text, parameters.mNames, setting, error)
+                            : vornix::cli::ParseSetting(text, parameters.mNames, setting, error);
+  if (!parsed)
+    return false;
+  // The instance converts the value's own text, as a host passes what its user typed.
+  const std::string assignment = timed ? text.substr(text.find(':') + 1) : text;
+  const size_t eq = assignment.find('=');
+  const std::string name = assignment.substr(0, eq);
+  const std::string value = assignment.substr(eq + 1);
+  change.mFrame = setting.mFrame;
+  change.mId = parameters.mIds[static_cast<size_t>(setting.mParamIdx)];
+  const AAX_Result result = instance.NormalizedFromText(change.mId, value, change.mNormalized);
+  if (result != AAX_SUCCESS)
+  {
+    error = "the instance does not take '" + value + "' for " + name + ": " + DescribeResult(result);
+    return false;
+  }
+  return true;
+}
+
+bool ApplyChange(HostInstance& instance, const Change& change, std::string& error)
+{
+  const AAX_Result result = instance.SetNormalized(change.mId, change.mNormalized);
+  if (result != AAX_SUCCESS)
+  {
+    error = "setting parameter \"" + change.mId + "\" failed: " + DescribeResult(result);
+    return false;
+  }
+  return true;
+}
+
+bool RestoreChunkFile(HostInstance& instance, const std::string& path, const std::vector<unsigned char>& data,
+                      std::string& error)
+{
+  const AAX_Result result = instance.RestoreChunk(kChunkId, data);
+  if (result != AAX_SUCCESS)
+  {
+    error = "restoring '" + path + "' failed: " + DescribeResult(result);
+    return false;
+  }
+  return true;
+}
+
+/** Takes the value of an option that needs one; false with error set when it is missing. */
+bool TakeValue(const std::vector<std::string>& args, size_t& i, std::string& value, std::string& error)
+{
+  if (i + 1 >= args.size())
+  {
+    error = args[i] + " needs a value";
+    return false;
+  }
+  value = args[++i];
+  return true;
+}
+
+json DescribeRegistration(const HostSession& session)
+{
+  const vornix::host::HostCollection& collection = session.Collection();
+  json description;
+  description["result"] = session.RegistrationResult();
+  description["assertions"] = json::array();
+  for (const auto& assertion : session.Services().Assertions())
+    description["assertions"].push_back(
+      {{"unit", assertion.mUnit}, {"line", assertion.mLine}, {"text", assertion.mText}, {"flag", assertion.mFlags}});
+  description["traces"] = session.Services().Traces();
+  description["package_names"] = collection.PackageNames();
+  description["maker"] = collection.Maker() ? json(*collection.Maker()) : json(nullptr);
+  description["package_version"] = collection.PackageVersion() ? json(*collection.PackageVersion()) : json(nullptr);
+  description["effects"] = json::array();
+  for (const vornix::host::EffectRecord& effect : collection.Effects())
+  {
+    json entry;
+    entry["id"] = effect.mId;
+    entry["names"] = effect.mDescriptor->Names();
+    entry["categories"] = effect.mDescriptor->Categories();
+    entry["procedures"] = json::array();
+    for (const auto& procedure : effect.mDescriptor->Procedures())
+      entry["procedures"].push_back(procedure.first);
+    entry["components"] = json::array();
+    for (const vornix::host::HostComponentDescriptor* component : effect.mDescriptor->Components())
+    {
+      json properties = json::object();
+      for (const auto& [property, value] : component->Properties())
+        properties[std::to_string(property)] = value;
+      json nodes = json::array();
+      for (const vornix::host::NodeRecord& node : component->Nodes())
+        nodes.push_back({{"type", node.mType}, {"name", node.mName}, {"channel_mask", node.mChannelMask}});
+      json stems = json::array();
+      for (const vornix::host::AuxOutputStemRecord& stem : component->AuxOutputStems())
+        stems.push_back({{"stem_format", stem.mStemFormat}, {"name", stem.mName}});
+      entry["components"].push_back({{"properties", properties},
+                                     {"nodes", nodes},
+                                     {"side_chain_inputs", component->SideChainInputs()},
+                                     {"meters", component->Meters()},
+                                     {"aux_output_stems", stems},
+                                     {"process_procedures", component->NumProcessProcs()}});
+    }
+    description["effects"].push_back(entry);
+  }
+  return description;
+}
+
+int RunDescribe(const std::vector<std::string>& args, const std::string& modulePath)
+{
+  if (!args.empty())
+    return Fail("describe takes no arguments, got '" + args.front() + "'");
+  HostSession session;
+  std::string error;
+  if (!session.Open(modulePath, error))
+    return Fail(error);
+  const json description = DescribeRegistration(session);
+  if (!session.Close(error))
+    return Fail(error);
+  std::cout << Dump(description) << '\n';
+  // The description is printed either way; a failed registration still fails the command.
+  if (session.RegistrationResult() != AAX_SUCCESS)
+    return Fail("the module's registration failed: " + DescribeResult(session.RegistrationResult()));
+  return 0;
+}
+
+struct RenderOptions
+{
+  std::string mInPath;
+  std::string mOutPath;
+  std::string mConfig;
+  long long mBlockSize = 512;
+  std::vector<std::string> mSettings;
+  std::vector<std::string> mTimedSettings;
+  std::string mChunkPath;
+  bool mBypass = false;
+};
+
+bool ParseRenderOptions(const std::vector<std::string>& args, RenderOptions& options, std::string& error)
+{
+  std::vector<std::string> positional;
+  for (size_t i = 0; i < args.size(); ++i)
+  {
+    const std::string& arg = args[i];
+    std::string value;
+    if (arg == "--bypass")
+      options.mBypass = true;
+    else if (arg == "--config" || arg == "--block" || arg == "--set" || arg == "--at" || arg == "--chunk")
+    {
+      if (!TakeValue(args, i, value, error))
+        return false;
+      if (arg == "--config")
+      {
+        if (value != "mono" && value != "stereo")
+        {
+          error = "--config must be mono or stereo, got '" + value + "'";
+          return false;
+        }
+        options.mConfig = value;
+      }
+      else if (arg == "--block")
+      {
+        if (!vornix::cli::ParseInteger(value, options.mBlockSize) || options.mBlockSize < 1 ||
+            options.mBlockSize > kMaxBlockSize)
+        {
+          error = "block size must be a whole number from 1 to " + std::to_string(kMaxBlockSize) + ", got '" +
+                  value + "'";
+          return false;
+        }
+      }
+      else if (arg == "--set")
+        options.mSettings.push_back(value);
+      else if (arg == "--at")
+        options.mTimedSettings.push_back(value);
+      else
+        options.mChunkPath = value;
+    }
+    else if (arg.size() > 1 && arg[0] == '-')
+    {
+      error = "unknown option '" + arg + "'";
+      return false;
+    }
+    else
+      positional.push_back(arg);
+  }
+  if (positional.size() != 2)
+  {
+    error = "render expects IN.wav and OUT.wav";
+    return false;
+  }
+  options.mInPath = positional[0];
+  options.mOutPath = positional[1];
+  return true;
+}
+
+int RunRender(const std::vector<std::string>& args, const std::string& modulePath)
+{
+  RenderOptions options;
+  std::string error;
+  if (!ParseRenderOptions(args, options, error))
+    return Fail(error);
+
+  vornix::cli::AudioData in;
+  if (!vornix::cli::ReadAudioFile(options.mInPath, in, error))
+    return Fail(error);
+  if (in.mChannels < 1 || in.mChannels > 2)
+    return Fail("'" + options.mInPath + "' has " + std::to_string(in.mChannels) +
+                " channels; 1 or 2 are supported");
+  const std::string config = options.mConfig.empty() ? (in.mChannels == 1 ? "mono" : "stereo") : options.mConfig;
+  const int numChannels = config == "mono" ? 1 : 2;
+  if (numChannels != in.mChannels)
+    return Fail("the " + config + " configuration needs a " + std::to_string(numChannels) + "-channel file; '" +
+                options.mInPath + "' has " + std::to_string(in.mChannels));
+  std::vector<unsigned char> chunk;
+  if (!options.mChunkPath.empty() && !ReadChunkFile(options.mChunkPath, chunk, error))
+    return Fail(error);
+
+  HostSession session;
+  if (!OpenRegistered(session, modulePath, error))
+    return Fail(error);
+  std::unique_ptr<HostInstance> instance =
+    CreateInstance(session, numChannels == 1 ? AAX_eStemFormat_Mono : AAX_eStemFormat_Stereo,
+                   static_cast<double>(in.mSampleRate), error);
+  if (!instance)
+    return Fail(error);
+  PluginParameters parameters;
+  if (!ListPluginParameters(*instance, parameters, error))
+    return Fail(error);
+  std::vector<Change> changes, timedChanges;
+  for (const std::string& text : options.mSettings)
+  {
+    Change change;
+    if (!ResolveChange(text, false, *instance, parameters, change, error))
+      return Fail(error);
+    changes.push_back(change);
+  }
+  for (const std::string& text : options.mTimedSettings)
+  {
+    Change change;
+    if (!ResolveChange(text, true, *instance, parameters, change, error))
+      return Fail(error);
+    if (change.mFrame > in.mFrames)
+      return Fail("--at frame " + std::to_string(change.mFrame) + " is beyond the file's " +
+                  std::to_string(in.mFrames) + " frames");
+    timedChanges.push_back(change);
+  }
+  // Timed changes in frame order; changes at one frame keep the order given.
+  std::stable_sort(timedChanges.begin(), timedChanges.end(),
+                   [](const Change& a, const Change& b) { return a.mFrame < b.mFrame; });
+
+  // A saved state first, then the settings, then the master bypass, all before the first block.
+  if (!options.mChunkPath.empty() && !RestoreChunkFile(*instance, options.mChunkPath, chunk, error))
+    return Fail(error);
+  for (const Change& change : changes)
+    if (!ApplyChange(*instance, change, error))
+      return Fail(error);
+  if (options.mBypass)
+  {
+    const std::string bypassId = instance->MasterBypassId();
+    if (bypassId.empty())
+      return Fail("the instance has no master bypass parameter");
+    if (!ApplyChange(*instance, {0, bypassId, 1.0}, error))
+      return Fail(error);
+  }
+  instance->TakeLatencyReports(); // only reports made while blocks are rendered are printed
+
+  const size_t blockSize = static_cast<size_t>(options.mBlockSize);
+  std::vector<std::vector<float>> inBuffers(static_cast<size_t>(numChannels), std::vector<float>(blockSize));
+  std::vector<std::vector<float>> outBuffers = inBuffers;
+  std::vector<float*> inputs, outputs;
+  for (int c = 0; c < numChannels; ++c)
+  {
+    inputs.push_back(inBuffers[static_cast<size_t>(c)].data());
+    outputs.push_back(outBuffers[static_cast<size_t>(c)].data());
+  }
+
+  vornix::cli::AudioData out = in;
+  std::string latencyLines;
+  size_t nextTimed = 0;
+  long long frame = 0;
+  while (frame < in.mFrames)
+  {
+    while (nextTimed < timedChanges.size() && timedChanges[nextTimed].mFrame <= frame)
+      if (!ApplyChange(*instance, timedChanges[nextTimed++], error))
+        return Fail(error);
+    // Blocks keep their grid of N frames; a timed change splits the block it falls in.
+    long long end = std::min(in.mFrames, (frame / options.mBlockSize + 1) * options.mBlockSize);
+    if (nextTimed < timedChanges.size())
+      end = std::min(end, timedChanges[nextTimed].mFrame);
+    const int32_t numFrames = static_cast<int32_t>(end - frame);
+
+    for (int c = 0; c < numChannels; ++c)
+    {
+      for (int32_t i = 0; i < numFrames; ++i)
+        inputs[static_cast<size_t>(c)][i] =
+          static_cast<float>(in.mSamples[static_cast<size_t>(frame + i) * static_cast<size_t>(numChannels) +
+                                         static_cast<size_t>(c)]);
+      std::fill(outputs[static_cast<size_t>(c)], outputs[static_cast<size_t>(c)] + numFrames, 0.0f);
+    }
+    instance->Render(inputs.data(), outputs.data(), numChannels, numFrames, frame);
+    for (int32_t latency : instance->TakeLatencyReports())
+      latencyLines += "latency " + std::to_string(end) + " " + std::to_string(latency) + "\n";
+    for (int c = 0; c < numChannels; ++c)
+      for (int32_t i = 0; i < numFrames; ++i)
+        out.mSamples[static_cast<size_t>(frame + i) * static_cast<size_t>(numChannels) + static_cast<size_t>(c)] =
+          outputs[static_cast<size_t>(c)][i];
+    frame = end;
+  }
+
+  if (!CloseAll(instance, session, error))
+    return Fail(error);
+  if (!vornix::cli::WriteWavFile(options.mOutPath, out, vornix::cli::SampleFormat::kFloat32, error))
+    return Fail(error);
+  std::fputs(latencyLines.c_str(), stderr);
+  return 0;
+}
+
+int RunChunkSave(const std::vector<std::string>& args, const std::string& modulePath)
+{
+  std::string error, loadPath, outPath;
+  std::vector<std::string> settings;
+  for (size_t i = 0; i < args.size(); ++i)
+  {
+    std::string value;
+    if (args[i] == "--load" || args[i] == "--set")
+    {
+      if (!TakeValue(args, i, value, error))
+        return Fail(error);
+      if (args[i - 1] == "--load")
+        loadPath = value;
+      else
+        settings.push_back(value);
+    }
+    else if (args[i].size() > 1 && args[i][0] == '-')
+      return Fail("unknown option '" + args[i] + "'");
+    else if (outPath.empty())
+      outPath = args[i];
+    else
+      return Fail("chunk save expects one OUT file, got '" + args[i] + "' as well");
+  }
+  if (outPath.empty())
+    return Fail("chunk save expects an OUT file");
+  std::vector<unsigned char> loaded;
+  if (!loadPath.empty() && !ReadChunkFile(loadPath, loaded, error))
+    return Fail(error);
+
+  HostSession session;
+  if (!OpenRegistered(session, modulePath, error))
+    return Fail(error);
+  std::unique_ptr<HostInstance> instance = CreateInstance(session, AAX_eStemFormat_Stereo, kChunkSampleRate, error);
+  if (!instance)
+    return Fail(error);
+  PluginParameters parameters;
+  if (!ListPluginParameters(*instance, parameters, error))
+    return Fail(error);
+  std::vector<Change> changes;
+  for (const std::string& text : settings)
+  {
+    Change change;
+    if (!ResolveChange(text, false, *instance, parameters, change, error))
+      return Fail(error);
+    changes.push_back(change);
+  }
+  if (!loadPath.empty() && !RestoreChunkFile(*instance, loadPath, loaded, error))
+    return Fail(error);
+  for (const Change& change : changes)
+    if (!ApplyChange(*instance, change, error))
+      return Fail(error);
+  std::vector<unsigned char> saved;
+  if (!instance->SaveChunk(kChunkId, saved, error))
+    return Fail(error);
+  if (!CloseAll(instance, session, error))
+    return Fail(error);
+  if (!vornix::cli::WriteFileAtomically(outPath, saved.data(), saved.size(), error))
+    return Fail(error);
+  return 0;
+}
+
+int RunChunkLoad(const std::vector<std::string>& args, const std::string& modulePath)
+{
+  if (args.size() != 1 || (args[0].size() > 1 && args[0][0] == '-'))
+    return Fail("chunk load expects one IN file");
+  std::string error;
+  std::vector<unsigned char> data;
+  if (!ReadChunkFile(args[0], data, error))
+    return Fail(error);
+
+  HostSession session;
+  if (!OpenRegistered(session, modulePath, error))
+    return Fail(error);
+  std::unique_ptr<HostInstance> instance = CreateInstance(session, AAX_eStemFormat_Stereo, kChunkSampleRate, error);
+  if (!instance)
+    return Fail(error);
+  PluginParameters parameters;
+  if (!ListPluginParameters(*instance, parameters, error))
+    return Fail(error);
+  json report;
+  report["result"] = instance->RestoreChunk(kChunkId, data);
+  report["parameters"] = json::array();
+  for (int i = 0; i < kNumPluginParams; ++i)
+  {
+    const std::string& id = parameters.mIds[static_cast<size_t>(i)];
+    double value = 0.0;
+    const std::optional<double> hostValue = instance->HostValue(id);
+    report["parameters"].push_back(
+      {{"id", id},
+       {"name", parameters.mNames[static_cast<size_t>(i)]},
+       {"value", instance->PlainValue(id, value) == AAX_SUCCESS ? json(value) : json(nullptr)},
+       {"normalized", hostValue ? json(*hostValue) : json(nullptr)}});
+  }
+  if (!CloseAll(instance, session, error))
+    return Fail(error);
+  std::cout << Dump(report) << '\n';
+  return 0;
+}
+
+int RunChunk(const std::vector<std::string>& args, const std::string& modulePath)
+{
+  const std::vector<std::string> rest(args.begin() + (args.empty() ? 0 : 1), args.end());
+  if (!args.empty() && args[0] == "save")
+    return RunChunkSave(rest, modulePath);
+  if (!args.empty() && args[0] == "load")
+    return RunChunkLoad(rest, modulePath);
+  return Fail("chunk expects save or load");
+}
+
+struct Command
+{
+  const char* mName;
+  int (*mRun)(const std::vector<std::string>& args, const std::string& modulePath);
+};
+
+// The commands by name; a new command is one more entry here.
+constexpr Command kCommands[] = {
+  {"describe", &RunDescribe},
+  {"render", &RunRender},
+  {"chunk", &RunChunk},
+};
+
+int Run(std::vector<std::string> args)
+{
+  std::string modulePath;
+  for (size_t i = 0; i < args.size(); ++i)
+    if (args[i] == "--module")
+    {
+      std::string error;
+      if (!TakeValue(args, i, modulePath, error))
+        return Fail(error);
+      args.erase(args.begin() + static_cast<std::ptrdiff_t>(i - 1), args.begin() + static_cast<std::ptrdiff_t>(i + 1));
+      break;
+    }
+  if (args.empty())
+  {
+    std::fputs(kUsage, stderr);
+    return 2;
+  }
+  if (modulePath.empty())
+    modulePath = DefaultModulePath();
+  const std::vector<std::string> rest(args.begin() + 1, args.end());
+  for (const Command& command : kCommands)
+    if (args[0] == command.mName)
+      return command.mRun(rest, modulePath);
+  return Fail("unknown command '" + args[0] + "'");
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+  try
+  {
+    return Run(std::vector<std::string>(argv + 1, argv + argc));
+  }
+  catch (const std::exception& exception)
+  {
+    return Fail(exception.what());
+  }
+}

@@ -1,0 +1,323 @@
+// End-to-end runs of vornix-host: the module's description, rendering through the module compared with
+// vornix-render, the master bypass, chunks, and bad input.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sndfile.h>
+
+#include "AudioFile.h"
+#include "ToolRunner.h"
+
+namespace
+{
+
+using nlohmann::json;
+using vornix::cli::AudioData;
+using vornix::testing::MakeSoxFile;
+using vornix::testing::ReadTextFile;
+using vornix::testing::RunResult;
+using vornix::testing::RunTool;
+using vornix::testing::TempDir;
+
+const std::string kHost = VORNIX_HOST_PATH;
+const std::string kRender = VORNIX_RENDER_PATH;
+
+AudioData Read(const std::string& path)
+{
+  AudioData audio;
+  std::string error;
+  EXPECT_TRUE(vornix::cli::ReadAudioFile(path, audio, error)) << error;
+  return audio;
+}
+
+int FileFormat(const std::string& path)
+{
+  SF_INFO info{};
+  SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+  if (!file)
+    return 0;
+  sf_close(file);
+  return info.format;
+}
+
+class HostToolTest : public ::testing::Test
+{
+protected:
+  RunResult Host(const std::vector<std::string>& args) { return RunTool(kHost, args, mDir.Path()); }
+
+  json HostJson(const std::vector<std::string>& args)
+  {
+    const RunResult result = Host(args);
+    EXPECT_EQ(result.mExitCode, 0) << result.mStderr;
+    return json::parse(result.mStdout);
+  }
+
+  /** The values the instance holds after restoring a chunk, by parameter name. */
+  std::map<std::string, double> LoadedValues(const std::string& chunkPath)
+  {
+    const json report = HostJson({"chunk", "load", chunkPath});
+    EXPECT_EQ(report["result"], 0);
+    std::map<std::string, double> values;
+    for (const json& parameter : report["parameters"])
+      values[parameter["name"]] = parameter["value"];
+    return values;
+  }
+
+  std::string File(const std::string& name) const { return mDir / name; }
+
+  TempDir mDir;
+};
+
+TEST_F(HostToolTest, DescribePrintsTheRegistration)
+{
+  const json description = HostJson({"describe"});
+  EXPECT_EQ(description["result"], 0);
+  EXPECT_EQ(description["assertions"], json::array());
+  EXPECT_EQ(description["package_names"], json({"Vornix"}));
+  EXPECT_EQ(description["maker"], "Kestrune");
+  EXPECT_EQ(description["package_version"], 0x20000);
+  ASSERT_EQ(description["effects"].size(), 1u);
+  const json& effect = description["effects"][0];
+  EXPECT_EQ(effect["id"], "com.kestrune.aax.Vornix");
+  EXPECT_EQ(effect["names"], json({"Vornix"}));
+  EXPECT_EQ(effect["categories"], json({0x40}));
+  EXPECT_EQ(effect["procedures"], json({0, 1}));
+  ASSERT_EQ(effect["components"].size(), 2u);
+
+  // Mono first, then stereo; properties 90, 91, 116, 151 and 304 are not set.
+  const struct
+  {
+    int mNativeId;
+    int mAudioSuiteId;
+    int mStemFormat;
+  } expected[] = {{0x49454631, 0x49454131, 0x00000001}, {0x49454632, 0x49454132, 0x00010002}};
+  for (size_t i = 0; i < 2; ++i)
+  {
+    SCOPED_TRACE(i);
+    const json& component = effect["components"][i];
+    const json properties = {{"11", 0x4b737472}, {"12", 0x56525831},
+                             {"13", expected[i].mNativeId}, {"14", expected[i].mAudioSuiteId},
+                             {"51", expected[i].mStemFormat}, {"52", expected[i].mStemFormat},
+                             {"56", 0}, {"60", 1}, {"300", 1}, {"306", 1}};
+    EXPECT_EQ(component["properties"], properties);
+    EXPECT_EQ(component["nodes"], json::parse(R"([{"type": 3, "name": "Transport", "channel_mask": 65535}])"));
+    EXPECT_EQ(component["side_chain_inputs"], 0);
+    EXPECT_EQ(component["meters"], json::array());
+    EXPECT_EQ(component["aux_output_stems"], json::array());
+    EXPECT_EQ(component["process_procedures"], 1);
+  }
+}
+
+TEST_F(HostToolTest, RenderingThroughTheModuleMatchesVornixRenderBitForBit)
+{
+  const std::vector<std::string> settings = {"--block", "100", "--set", "Vyre=70", "--set", "3=35", "--set",
+                                             "Oversampling=1", "--at", "250:Shape=80", "--at", "250:Input=-4.5"};
+  const struct
+  {
+    int mChannels;
+    int mRate;
+    std::vector<std::string> mConfig;
+  } cases[] = {{1, 44100, {}}, {1, 44100, {"--config", "mono"}}, {2, 48000, {}}};
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE(c.mChannels);
+    const std::string in = File("in.wav"), reference = File("reference.wav"), out = File("out.wav");
+    ASSERT_TRUE(MakeSoxFile(in, c.mRate, c.mChannels, "synth 0.02 sine 220 sine 331 gain -3"));
+    std::vector<std::string> renderArgs = settings, hostArgs = {"render"};
+    renderArgs.insert(renderArgs.end(), {in, reference});
+    hostArgs.insert(hostArgs.end(), {in, out});
+    hostArgs.insert(hostArgs.end(), settings.begin(), settings.end());
+    hostArgs.insert(hostArgs.end(), c.mConfig.begin(), c.mConfig.end());
+
+    const RunResult rendered = RunTool(kRender, renderArgs, mDir.Path());
+    ASSERT_EQ(rendered.mExitCode, 0) << rendered.mStderr;
+    const RunResult hosted = Host(hostArgs);
+    ASSERT_EQ(hosted.mExitCode, 0) << hosted.mStderr;
+    EXPECT_EQ(hosted.StderrLines(), (std::vector<std::string>{"latency 100 64"}));
+    EXPECT_EQ(hosted.mStderr, rendered.mStderr);
+
+    EXPECT_EQ(FileFormat(out), SF_FORMAT_WAV | SF_FORMAT_FLOAT);
+    const AudioData expected = Read(reference), actual = Read(out);
+    EXPECT_EQ(actual.mChannels, c.mChannels);
+    EXPECT_EQ(actual.mSampleRate, c.mRate);
+    ASSERT_EQ(actual.mSamples.size(), expected.mSamples.size());
+    size_t mismatches = 0;
+    for (size_t i = 0; i < actual.mSamples.size(); ++i)
+    {
+      const float want = static_cast<float>(expected.mSamples[i]);
+      const float got = static_cast<float>(actual.mSamples[i]);
+      mismatches += std::memcmp(&want, &got, sizeof(float)) != 0;
+    }
+    EXPECT_EQ(mismatches, 0u);
+  }
+}
+
+TEST_F(HostToolTest, MasterBypassPassesTheInputThroughTheFrameworksDelay)
+{
+  // No block has been processed when the bypass goes on, so the framework's latency, and its delay, is 0.
+  const std::string in = File("in.wav"), out = File("out.wav");
+  ASSERT_TRUE(MakeSoxFile(in, 48000, 2, "synth 2000s sine 440 sine 97"));
+  const RunResult result =
+    Host({"render", in, out, "--set", "Oversampling=1", "--set", "Vyre=90", "--bypass", "--block", "256"});
+  ASSERT_EQ(result.mExitCode, 0) << result.mStderr;
+  EXPECT_EQ(result.mStderr, "");
+  const AudioData input = Read(in), output = Read(out);
+  ASSERT_EQ(output.mSamples.size(), input.mSamples.size());
+  EXPECT_EQ(output.mSamples, input.mSamples);
+}
+
+TEST_F(HostToolTest, ChunksRoundTripInTheirLayout)
+{
+  const std::string fresh = File("fresh.bin"), changed = File("changed.bin"), again = File("again.bin");
+  ASSERT_EQ(Host({"chunk", "save", fresh}).mExitCode, 0);
+  const std::string freshBytes = ReadTextFile(fresh);
+  ASSERT_EQ(freshBytes.size(), 68u);
+  std::string expected(68, '\0');
+  const double mix = 100.0;
+  std::memcpy(&expected[44], &mix, sizeof(mix));
+  EXPECT_EQ(freshBytes, expected);
+  EXPECT_EQ(freshBytes.substr(44, 8), std::string("\0\0\0\0\0\0\x59\x40", 8));
+
+  ASSERT_EQ(Host({"chunk", "save", changed, "--set", "Mix=25", "--set", "Input=-6", "--set", "Oversampling=1"})
+              .mExitCode,
+            0);
+  const json report = HostJson({"chunk", "load", changed});
+  EXPECT_EQ(report["result"], 0);
+  ASSERT_EQ(report["parameters"].size(), 7u);
+  const struct
+  {
+    const char* mId;
+    const char* mName;
+    double mValue;
+    double mNormalized;
+  } parameters[] = {{"1", "Vyre", 0, 0},   {"2", "Input", -6, 0.375},      {"3", "Output", 0, 0.5},
+                    {"4", "Shape", 0, 0},  {"5", "Mix", 25, 0.25},         {"6", "Oversampling", 1, 1},
+                    {"7", "Bypass", 0, 0}};
+  for (size_t i = 0; i < 7; ++i)
+  {
+    SCOPED_TRACE(i);
+    const json& parameter = report["parameters"][i];
+    EXPECT_EQ(parameter["id"], parameters[i].mId);
+    EXPECT_EQ(parameter["name"], parameters[i].mName);
+    EXPECT_EQ(parameter["value"], parameters[i].mValue);
+    EXPECT_EQ(parameter["normalized"], parameters[i].mNormalized);
+  }
+
+  // Restored and saved again, the chunk is unchanged; changes apply on top of a loaded chunk.
+  ASSERT_EQ(Host({"chunk", "save", again, "--load", changed}).mExitCode, 0);
+  EXPECT_EQ(ReadTextFile(again), ReadTextFile(changed));
+  ASSERT_EQ(Host({"chunk", "save", again, "--load", changed, "--set", "Mix=50"}).mExitCode, 0);
+  EXPECT_EQ(LoadedValues(again).at("Mix"), 50);
+  EXPECT_EQ(LoadedValues(again).at("Input"), -6);
+
+  // A render from the chunk sounds like a render with the same settings.
+  const std::string in = File("in.wav"), fromChunk = File("chunk.wav"), fromSettings = File("settings.wav");
+  ASSERT_TRUE(MakeSoxFile(in, 48000, 2, "synth 600s sine 440"));
+  ASSERT_EQ(Host({"render", in, fromChunk, "--chunk", changed}).mExitCode, 0);
+  ASSERT_EQ(Host({"render", in, fromSettings, "--set", "Mix=25", "--set", "Input=-6", "--set", "Oversampling=1"})
+              .mExitCode,
+            0);
+  EXPECT_EQ(Read(fromChunk).mSamples, Read(fromSettings).mSamples);
+}
+
+TEST_F(HostToolTest, ShortChunksRestoreWhatTheyHold)
+{
+  const std::string full = File("full.bin");
+  ASSERT_EQ(Host({"chunk", "save", full, "--set", "Vyre=40", "--set", "Input=6", "--set", "Output=-3", "--set",
+                  "Shape=20", "--set", "Mix=60"})
+              .mExitCode,
+            0);
+  const std::string bytes = ReadTextFile(full);
+  const struct
+  {
+    size_t mLength;
+    std::map<std::string, double> mValues;
+  } cases[] = {
+    // 30 bytes: Vyre and Input complete, Output cut short (set to 0), the rest untouched.
+    {30, {{"Vyre", 40}, {"Input", 6}, {"Output", 0}, {"Shape", 0}, {"Mix", 100}}},
+    // 44 bytes: the four first parameters complete, Mix, the first one missing, set to 0.
+    {44, {{"Vyre", 40}, {"Input", 6}, {"Output", -3}, {"Shape", 20}, {"Mix", 0}}},
+    {5, {{"Vyre", 0}, {"Input", 0}, {"Output", 0}, {"Shape", 0}, {"Mix", 100}}},
+    {0, {{"Vyre", 0}, {"Input", 0}, {"Output", 0}, {"Shape", 0}, {"Mix", 100}}},
+  };
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE(c.mLength);
+    const std::string path = File("short.bin");
+    std::ofstream(path, std::ios::binary) << bytes.substr(0, c.mLength);
+    const std::map<std::string, double> values = LoadedValues(path);
+    for (const auto& [name, value] : c.mValues)
+      EXPECT_EQ(values.at(name), value) << name;
+  }
+}
+
+TEST_F(HostToolTest, BadInputNamesTheProblemAndLeavesNoOutput)
+{
+  const std::string good = File("in.wav"), mono = File("mono.wav"), three = File("three.wav"),
+                    out = File("out.wav"), missing = File("missing.wav");
+  ASSERT_TRUE(MakeSoxFile(good, 48000, 2, "synth 100s sine 440"));
+  ASSERT_TRUE(MakeSoxFile(mono, 48000, 1, "synth 100s sine 440"));
+  ASSERT_TRUE(MakeSoxFile(three, 48000, 3, "synth 100s sine 440"));
+  const struct
+  {
+    std::vector<std::string> mArgs;
+    const char* mMentions;
+  } cases[] = {
+    {{"render", missing, out}, "missing.wav"},
+    {{"render", three, out}, "3 channels"},
+    {{"render", good, out, "--config", "mono"}, "mono configuration"},
+    {{"render", mono, out, "--config", "stereo"}, "stereo configuration"},
+    {{"render", good, out, "--config", "surround"}, "--config"},
+    {{"render", good, out, "--set", "Warmth=3"}, "Warmth"},
+    {{"render", good, out, "--set", "7=1"}, "'7'"},
+    {{"render", good, out, "--set", "Mix=loud"}, "not a number"},
+    {{"render", good, out, "--block", "0"}, "block"},
+    {{"render", good, out, "--at", "101:Mix=0"}, "beyond"},
+    {{"render", good, out, "--chunk", File("missing.bin")}, "missing.bin"},
+    {{"render", good, out, "--frobnicate"}, "--frobnicate"},
+    {{"render", good, out, "--set"}, "--set needs a value"},
+    {{"render", good}, "IN.wav and OUT.wav"},
+    {{"render", good, File("no/such/dir.wav")}, "cannot write"},
+    {{"chunk", "save"}, "OUT"},
+    {{"chunk", "save", out, "--load", File("missing.bin")}, "missing.bin"},
+    {{"chunk", "save", out, "--set", "Mix=x"}, "not a number"},
+    {{"chunk", "load", File("missing.bin")}, "missing.bin"},
+    {{"chunk", "copy", out}, "save or load"},
+    {{"describe", "now"}, "no arguments"},
+    {{"frobnicate"}, "unknown command"},
+    {{"describe", "--module"}, "--module needs a value"},
+    {{"--module", File("nothing.so"), "describe"}, "nothing.so"},
+    {{"--module", good, "describe"}, "cannot load the module"},
+    {{"--module", FAKE_MODULE_OldSdk_PATH, "describe"}, "major version 1"},
+    {{"--module", FAKE_MODULE_NoShutdown_PATH, "render", good, out}, "ACFShutdown"},
+    {{"--module", FAKE_MODULE_FailingRegistration_PATH, "render", good, out}, "registration failed"},
+    {{"--module", FAKE_MODULE_FailingRegistration_PATH, "chunk", "save", out}, "-20004"},
+  };
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE(c.mArgs.back());
+    const RunResult result = Host(c.mArgs);
+    EXPECT_NE(result.mExitCode, 0);
+    ASSERT_EQ(result.StderrLines().size(), 1u) << result.mStderr;
+    EXPECT_NE(result.mStderr.find(c.mMentions), std::string::npos) << result.mStderr;
+    EXPECT_EQ(result.mStdout, "");
+    EXPECT_FALSE(std::filesystem::exists(out));
+  }
+  for (const auto& entry : std::filesystem::directory_iterator(mDir.Path()))
+    EXPECT_EQ(entry.path().string().find("partial"), std::string::npos) << entry.path();
+
+  // A failed registration is still described, and fails the command.
+  const RunResult failed = Host({"--module", FAKE_MODULE_FailingRegistration_PATH, "describe"});
+  EXPECT_NE(failed.mExitCode, 0);
+  EXPECT_EQ(json::parse(failed.mStdout)["result"], -20004);
+  EXPECT_NE(failed.mStderr.find("AAX_ERROR_NULL_OBJECT"), std::string::npos) << failed.mStderr;
+
+  const RunResult usage = Host({});
+  EXPECT_EQ(usage.mExitCode, 2);
+  EXPECT_NE(usage.mStderr.find("usage"), std::string::npos);
+}
+
+} // namespace
