@@ -37,7 +37,8 @@ void BM_ProcessAudioBlock(benchmark::State& state)
   size_t pos = 0;
   for (auto _ : state)
   {
-    if (pos + nFrames > inL.size()) pos = 0;
+    if (pos + nFrames > inL.size())
+      pos = 0;
     double* inputs[2] = {inL.data() + pos, inR.data() + pos};
     benchmark::DoNotOptimize(path->ProcessAudioBlock(inputs, outputs, nFrames, kSampleRate));
     benchmark::ClobberMemory();

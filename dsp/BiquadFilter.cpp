@@ -8,7 +8,10 @@ constexpr double kPi = 3.141592653589793;
 }
 
 BiquadFilter::BiquadFilter(int32_t type, double fc, double q, double gainDB)
-    : mType(type), mFc(fc), mQ(q), mGainDB(gainDB)
+  : mType(type)
+  , mFc(fc)
+  , mQ(q)
+  , mGainDB(gainDB)
 {
   CalcCoefficients();
   mZ1 = 0.0;
@@ -50,7 +53,8 @@ void BiquadFilter::SetGainDB(double gainDB)
 
 void BiquadFilter::CalcCoefficients()
 {
-  if (mType < kLowPass || mType > kHighShelf) return;
+  if (mType < kLowPass || mType > kHighShelf)
+    return;
 
   const double k = std::tan(kPi * mFc);
   const double kk = k * k;

@@ -3,8 +3,10 @@
 double DryDelay::Process(double x, int32_t length)
 {
   // Never index past the buffer, whatever length the caller passes.
-  if (length > kDryDelayCapacity) length = kDryDelayCapacity;
-  if (mWriteIndex >= length) mWriteIndex = 0;
+  if (length > kDryDelayCapacity)
+    length = kDryDelayCapacity;
+  if (mWriteIndex >= length)
+    mWriteIndex = 0;
   mLastOut = mBuffer[mWriteIndex];
   mBuffer[mWriteIndex] = static_cast<double>(mGain) * x;
   ++mWriteIndex;

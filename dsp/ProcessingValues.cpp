@@ -9,7 +9,8 @@ namespace
 // Truncates v toward zero; false when v is NaN or its truncation does not fit in an int32.
 bool TruncateToInt32(double v, int32_t& n)
 {
-  if (!(v > -2147483649.0 && v < 2147483648.0)) return false;
+  if (!(v > -2147483649.0 && v < 2147483648.0))
+    return false;
   n = static_cast<int32_t>(v);
   return true;
 }
@@ -37,7 +38,8 @@ void ProcessingValues::OnParamChange(int paramIdx, double value)
     mMix.store(value / 100.0, kRelaxed);
     break;
   case kOversampling:
-    if (!TruncateToInt32(value, n)) break;
+    if (!TruncateToInt32(value, n))
+      break;
     if (n == 0)
     {
       mOversampling.store(0, kRelaxed);
@@ -50,7 +52,8 @@ void ProcessingValues::OnParamChange(int paramIdx, double value)
     }
     break;
   case kBypass:
-    if (!TruncateToInt32(value, n)) break;
+    if (!TruncateToInt32(value, n))
+      break;
     if (n == 0)
       mActive.store(1, kRelaxed);
     else if (n == 1)

@@ -31,9 +31,9 @@ int32_t StemFormatForChannels(const iplug::IOConfig& config, iplug::ERoute direc
   if (!bus)
     return AAX_eStemFormat_None;
   static constexpr int32_t kFormats[] = {
-    AAX_eStemFormat_None,   AAX_eStemFormat_Mono,    AAX_eStemFormat_Stereo, AAX_eStemFormat_LCR,
-    AAX_eStemFormat_Quad,   AAX_eStemFormat_5_0,     AAX_eStemFormat_5_1,    AAX_eStemFormat_6_1,
-    AAX_eStemFormat_7_1_DTS, AAX_eStemFormat_7_0_2, AAX_eStemFormat_7_1_2,
+      AAX_eStemFormat_None,    AAX_eStemFormat_Mono,  AAX_eStemFormat_Stereo, AAX_eStemFormat_LCR,
+      AAX_eStemFormat_Quad,    AAX_eStemFormat_5_0,   AAX_eStemFormat_5_1,    AAX_eStemFormat_6_1,
+      AAX_eStemFormat_7_1_DTS, AAX_eStemFormat_7_0_2, AAX_eStemFormat_7_1_2,
   };
   const auto channels = static_cast<uint32_t>(bus->mNChans);
   if (channels == 16)
@@ -43,7 +43,8 @@ int32_t StemFormatForChannels(const iplug::IOConfig& config, iplug::ERoute direc
   return AAX_eStemFormat_None;
 }
 
-void FillSetupInfo(SetupInfo& setup, const iplug::IOConfig& config, uint32_t nativeTypeId, uint32_t audioSuiteTypeId)
+void FillSetupInfo(SetupInfo& setup, const iplug::IOConfig& config, uint32_t nativeTypeId,
+                   uint32_t audioSuiteTypeId)
 {
   setup.mInputStemFormat = StemFormatForChannels(config, iplug::kInput, 0);
   setup.mOutputStemFormat = StemFormatForChannels(config, iplug::kOutput, 0);
@@ -72,7 +73,7 @@ AAX_Result DescribeEffect(AAX_ICollection* collection)
   {
     const size_t lineFeed = effectName.find('\n', start);
     const std::string line =
-      effectName.substr(start, lineFeed == std::string::npos ? std::string::npos : lineFeed - start);
+        effectName.substr(start, lineFeed == std::string::npos ? std::string::npos : lineFeed - start);
     if (line.empty())
       break;
     err |= descriptor->AddName(line.c_str());
@@ -87,7 +88,8 @@ AAX_Result DescribeEffect(AAX_ICollection* collection)
   std::vector<iplug::IOConfig> configs;
   int maxInputs = 0;
   int maxOutputs = 0;
-  const int nConfigs = iplug::IPlugProcessor::ParseChannelIOStr(vornix::kChannelIO, configs, maxInputs, maxOutputs);
+  const int nConfigs =
+      iplug::IPlugProcessor::ParseChannelIOStr(vornix::kChannelIO, configs, maxInputs, maxOutputs);
   for (int i = 0; i < nConfigs && i < kNumTypeIds; ++i)
   {
     SetupInfo setup;

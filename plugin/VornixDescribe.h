@@ -14,7 +14,9 @@ constexpr uint32_t kEffectCategory = 0x40;
 int32_t StemFormatForChannels(const iplug::IOConfig& config, iplug::ERoute direction, int32_t busIdx);
 
 /** Fills a default-constructed record for one configuration. */
-void FillSetupInfo(SetupInfo& setup, const iplug::IOConfig& config, uint32_t nativeTypeId, uint32_t audioSuiteTypeId);
+void FillSetupInfo(SetupInfo& setup, const iplug::IOConfig& config, uint32_t nativeTypeId,
+                   uint32_t audioSuiteTypeId);
 
-/** The describe entry: AAX_Result is the OR of the steps' codes, or the add-effect code when they all succeed. */
+/** The describe entry: AAX_Result is the OR of the steps' codes, or the add-effect code when they all
+ * succeed. */
 AAX_Result DescribeEffect(AAX_ICollection* collection);

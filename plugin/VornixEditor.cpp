@@ -29,13 +29,13 @@ struct ControlRow
 
 // In the order the layout attaches them; the knob row reads Input, Shape, Vyre, Mix, Output from the left.
 constexpr ControlRow kLayout[] = {
-  {EKind::kKnob, 42, 35, "KNOB.png", 61, kInput, true},
-  {EKind::kKnob, 652, 35, "KNOB.png", 61, kOutput, true},
-  {EKind::kKnob, 348, 35, "KNOB.png", 61, kDrive, true},
-  {EKind::kKnob, 194, 35, "KNOB.png", 61, kShape, true},
-  {EKind::kKnob, 500, 35, "KNOB.png", 61, kMix, true},
-  {EKind::kSwitch, 4, 175, "OVER.png", 2, kOversampling, true},
-  {EKind::kSwitch, 377, 148, "BY.png", 2, kBypass, false},
+    {EKind::kKnob, 42, 35, "KNOB.png", 61, kInput, true},
+    {EKind::kKnob, 652, 35, "KNOB.png", 61, kOutput, true},
+    {EKind::kKnob, 348, 35, "KNOB.png", 61, kDrive, true},
+    {EKind::kKnob, 194, 35, "KNOB.png", 61, kShape, true},
+    {EKind::kKnob, 500, 35, "KNOB.png", 61, kMix, true},
+    {EKind::kSwitch, 4, 175, "OVER.png", 2, kOversampling, true},
+    {EKind::kSwitch, 377, 148, "BY.png", 2, kBypass, false},
 };
 
 constexpr double kKnobGearing = 4.0;
@@ -45,7 +45,8 @@ constexpr float kCornerSize = 20.0f;
 
 IGraphics* CreateEditorGraphics(IGEditorDelegate& delegate)
 {
-  auto* graphics = new IGraphicsWin(delegate, vornix::kEditorWidth, vornix::kEditorHeight, vornix::kEditorFps, 1.0f);
+  auto* graphics =
+      new IGraphicsWin(delegate, vornix::kEditorWidth, vornix::kEditorHeight, vornix::kEditorFps, 1.0f);
   graphics->SetWinModuleHandle(gModuleHandle.load());
   return graphics;
 }

@@ -10,7 +10,8 @@ namespace iplug::igraphics
 class IGEditorDelegate;
 }
 
-/** Makes the editor's graphics object for delegate, with this module's handle. The framework owns the result. */
+/** Makes the editor's graphics object for delegate, with this module's handle. The framework owns the result.
+ */
 iplug::igraphics::IGraphics* CreateEditorGraphics(iplug::igraphics::IGEditorDelegate& delegate);
 
 /** Fills a new graphics object with the background, the controls bound to the parameters, the bubble and the

@@ -7,8 +7,8 @@ namespace iplug
 
 class IPlugAAX;
 
-/** The framework's AAX editor object: opens the plug-in's editor in the host's view container, runs its timers
- *  on the host's periodic call, and closes it again. */
+/** The framework's AAX editor object: opens the plug-in's editor in the host's view container, runs its
+ * timers on the host's periodic call, and closes it again. */
 class AAX_CEffectGUI_IPLUG : public AAX_CEffectGUI
 {
 public:

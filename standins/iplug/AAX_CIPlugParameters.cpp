@@ -24,7 +24,8 @@ AAX_Result AAX_CIPlugParameters::ResetFieldData(AAX_CFieldIndex field, void* dat
   return AAX_SUCCESS;
 }
 
-void AAX_CIPlugParameters::StaticRenderAudio(AAX_SRenderContext* const instancesBegin[], const void* instancesEnd)
+void AAX_CIPlugParameters::StaticRenderAudio(AAX_SRenderContext* const instancesBegin[],
+                                             const void* instancesEnd)
 {
   for (AAX_SRenderContext* const* walk = instancesBegin; walk < instancesEnd; ++walk)
   {
@@ -51,8 +52,8 @@ AAX_Result AAX_CIPlugParameters::DescribeComponent(AAX_IEffectDescriptor* descri
     err = component->AddNode(AAX_eNodeType_GlobalMIDI, setup.mGlobalMIDINodeName, setup.mGlobalMIDIMask);
   if (setup.mWantsInputMIDI)
     err = component->AddNode(AAX_eNodeType_LocalMIDIInput, setup.mInputMIDINodeName, setup.mInputMIDIMask);
-  const int additionalMIDINodes =
-    std::clamp(setup.mNumAdditionalInputMIDINodes, 0, static_cast<int32_t>(SetupInfo::kMaxAdditionalMIDINodes));
+  const int additionalMIDINodes = std::clamp(setup.mNumAdditionalInputMIDINodes, 0,
+                                             static_cast<int32_t>(SetupInfo::kMaxAdditionalMIDINodes));
   for (int i = 0; i < additionalMIDINodes; ++i)
     err = component->AddNode(AAX_eNodeType_LocalMIDIInput, setup.mInputMIDINodeName, setup.mInputMIDIMask);
   if (setup.mWantsOutputMIDI)
@@ -61,7 +62,8 @@ AAX_Result AAX_CIPlugParameters::DescribeComponent(AAX_IEffectDescriptor* descri
     err = component->AddNode(AAX_eNodeType_Transport, "Transport", 0xffff);
   if (setup.mMeterCount > 0 && setup.mMeterIds)
     err = component->AddMeters(setup.mMeterIds, static_cast<uint32_t>(setup.mMeterCount));
-  const int auxStems = std::clamp(setup.mNumAuxOutputStems, 0, static_cast<int32_t>(SetupInfo::kMaxAuxOutputStems));
+  const int auxStems =
+      std::clamp(setup.mNumAuxOutputStems, 0, static_cast<int32_t>(SetupInfo::kMaxAuxOutputStems));
   for (int i = 0; i < auxStems; ++i)
     err = component->AddAuxOutputStem(setup.mAuxOutputStemFormats[i], setup.mAuxOutputStemNames[i]);
   if (setup.mHasSideChainInput)
@@ -80,7 +82,8 @@ AAX_Result AAX_CIPlugParameters::DescribeComponent(AAX_IEffectDescriptor* descri
   err = properties->AddProperty(AAX_eProperty_OutputStemFormat, setup.mOutputStemFormat);
   err = properties->AddProperty(AAX_eProperty_LatencyContribution, setup.mReportedLatency);
   err = properties->AddProperty(AAX_eProperty_CanBypass, setup.mHostMayBypass ? 1 : 0);
-  if (setup.mHybridInputStemFormat != AAX_eStemFormat_None && setup.mHybridOutputStemFormat != AAX_eStemFormat_None)
+  if (setup.mHybridInputStemFormat != AAX_eStemFormat_None &&
+      setup.mHybridOutputStemFormat != AAX_eStemFormat_None)
   {
     err = properties->AddProperty(AAX_eProperty_HybridOutputStemFormat, setup.mHybridOutputStemFormat);
     err = properties->AddProperty(AAX_eProperty_HybridInputStemFormat, setup.mHybridInputStemFormat);

@@ -8,7 +8,8 @@
 namespace iplug
 {
 
-/** A growable byte buffer that values are appended to and read back from, little-endian as the host machine. */
+/** A growable byte buffer that values are appended to and read back from, little-endian as the host machine.
+ */
 class IByteChunk
 {
 public:

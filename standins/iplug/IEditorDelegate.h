@@ -23,7 +23,10 @@ public:
   int NParams() const { return mNParams; }
   /** The parameter at paramIdx, or nullptr for an index out of range. */
   IParam* GetParam(int paramIdx) { return ValidParamIdx(paramIdx) ? &mParams[paramIdx] : nullptr; }
-  const IParam* GetParam(int paramIdx) const { return ValidParamIdx(paramIdx) ? &mParams[paramIdx] : nullptr; }
+  const IParam* GetParam(int paramIdx) const
+  {
+    return ValidParamIdx(paramIdx) ? &mParams[paramIdx] : nullptr;
+  }
   bool ValidParamIdx(int paramIdx) const { return paramIdx >= 0 && paramIdx < mNParams; }
 
   /** The editor window: made on opening, deleted on closing. The graphics delegate implements these. */

@@ -10,8 +10,8 @@
 namespace iplug
 {
 
-/** A parameter: its declaration (kind, texts, range, step, shape, unit) and its current plain value, which the
- *  host's thread, the editor's thread and the audio thread share as one atomic 64-bit word. */
+/** A parameter: its declaration (kind, texts, range, step, shape, unit) and its current plain value, which
+ * the host's thread, the editor's thread and the audio thread share as one atomic 64-bit word. */
 class IParam
 {
 public:
@@ -24,7 +24,8 @@ public:
     kTypeDouble
   };
 
-  /** The linear shape: normalised value n = (v - min) / (max - min), plain value v = (max - min) * n + min. */
+  /** The linear shape: normalised value n = (v - min) / (max - min), plain value v = (max - min) * n + min.
+   */
   struct ShapeLinear
   {
     double ValueToNormalized(double value, const IParam& param) const;

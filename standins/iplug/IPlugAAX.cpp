@@ -91,7 +91,8 @@ AAX_Result IPlugAAX::UpdateParameterNormalizedValue(AAX_CParamID id, double valu
   if (paramIdx < 0)
     return AAX_ERROR_INVALID_PARAMETER_ID;
   SetParameterValue(paramIdx, value);
-  return AAX_CEffectParameters::UpdateParameterNormalizedValue(id, GetParam(paramIdx)->GetNormalized(), source);
+  return AAX_CEffectParameters::UpdateParameterNormalizedValue(id, GetParam(paramIdx)->GetNormalized(),
+                                                               source);
 }
 
 AAX_Result IPlugAAX::GetParameterValueString(AAX_CParamID id, char* text, int32_t maxLength) const
@@ -110,7 +111,8 @@ AAX_Result IPlugAAX::GetParameterValueString(AAX_CParamID id, char* text, int32_
   return CopyText(text, maxLength, display);
 }
 
-AAX_Result IPlugAAX::GetParameterValueFromString(AAX_CParamID id, double* normalizedValue, const char* text) const
+AAX_Result IPlugAAX::GetParameterValueFromString(AAX_CParamID id, double* normalizedValue,
+                                                 const char* text) const
 {
   if (!normalizedValue || !text)
     return AAX_ERROR_NULL_ARGUMENT;

@@ -13,8 +13,8 @@ namespace iplug
 {
 
 /** The AAX plug-in base: the API half, the processor and the AAX effect-parameters part of one instance. It
- *  announces the parameters to the host, carries host parameter changes, renders the host's audio, answers the
- *  host's chunk calls and reports latency to the host's controller. */
+ *  announces the parameters to the host, carries host parameter changes, renders the host's audio, answers
+ * the host's chunk calls and reports latency to the host's controller. */
 class IPlugAAX : public IPlugAPIBase, public IPlugProcessor, public AAX_CIPlugParameters
 {
 public:

@@ -20,7 +20,8 @@ public:
   void SetLength(int frames);
   int GetLength() const { return mLength; }
 
-  /** Stores nFrames frames of every channel, and when outputs is non-null writes them delayed by the length. */
+  /** Stores nFrames frames of every channel, and when outputs is non-null writes them delayed by the length.
+   */
   void Process(sample* const* inputs, sample* const* outputs, int nFrames);
 
 private:

@@ -5,8 +5,8 @@
 namespace iplug
 {
 
-/** The configuration record a plug-in hands to the framework's plug-in constructor. The framework copies every
- *  text it keeps, so the record and its texts need to live only for the constructor call. */
+/** The configuration record a plug-in hands to the framework's plug-in constructor. The framework copies
+ * every text it keeps, so the record and its texts need to live only for the constructor call. */
 struct PluginConfig
 {
   int mNumParams = 0;

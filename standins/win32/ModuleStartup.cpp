@@ -7,7 +7,8 @@ namespace
 
 __attribute__((constructor)) void OnModuleLoad()
 {
-  ModuleEntry(ModuleHandleFromAddress(reinterpret_cast<const void*>(&OnModuleLoad)), DLL_PROCESS_ATTACH, nullptr);
+  ModuleEntry(ModuleHandleFromAddress(reinterpret_cast<const void*>(&OnModuleLoad)), DLL_PROCESS_ATTACH,
+              nullptr);
 }
 
 __attribute__((destructor)) void OnModuleUnload()

@@ -39,14 +39,16 @@ std::vector<ModuleTable> TablesOf(HMODULE module)
   std::vector<ModuleTable> tables;
   for (const ModuleTable& table : registry.mTables)
   {
-    if (table.mModule == module) tables.push_back(table);
+    if (table.mModule == module)
+      tables.push_back(table);
   }
   return tables;
 }
 
 bool EqualsIgnoringCase(const char* a, const char* b)
 {
-  if (!a || !b) return false;
+  if (!a || !b)
+    return false;
   for (; *a && *b; ++a, ++b)
   {
     if (std::tolower(static_cast<unsigned char>(*a)) != std::tolower(static_cast<unsigned char>(*b)))
@@ -60,13 +62,15 @@ bool EqualsIgnoringCase(const char* a, const char* b)
 HMODULE ModuleHandleFromAddress(const void* address)
 {
   Dl_info info{};
-  if (!address || dladdr(address, &info) == 0) return nullptr;
+  if (!address || dladdr(address, &info) == 0)
+    return nullptr;
   return info.dli_fbase;
 }
 
 void RegisterModuleResources(HMODULE module, const ResourceEntry* entries, int count)
 {
-  if (!entries || count <= 0) return;
+  if (!entries || count <= 0)
+    return;
   Registry& registry = GetRegistry();
   std::lock_guard<std::mutex> lock(registry.mMutex);
   registry.mTables.push_back({module, entries, count});
@@ -85,16 +89,19 @@ void UnregisterModuleResources(HMODULE module, const ResourceEntry* entries)
 
 bool EnumResourceNamesA(HMODULE module, const char* type, ENUMRESNAMEPROCA callback, void* user)
 {
-  if (!type || !callback) return false;
+  if (!type || !callback)
+    return false;
   bool any = false;
   for (const ModuleTable& table : TablesOf(module))
   {
     for (int i = 0; i < table.mCount; ++i)
     {
       const ResourceEntry& entry = table.mEntries[i];
-      if (!EqualsIgnoringCase(entry.mType, type) || !entry.mName) continue;
+      if (!EqualsIgnoringCase(entry.mType, type) || !entry.mName)
+        continue;
       any = true;
-      if (!callback(module, entry.mType, entry.mName, user)) return false;
+      if (!callback(module, entry.mType, entry.mName, user))
+        return false;
     }
   }
   return any;
@@ -107,7 +114,8 @@ HRSRC FindResourceA(HMODULE module, const char* name, const char* type)
     for (int i = 0; i < table.mCount; ++i)
     {
       const ResourceEntry& entry = table.mEntries[i];
-      if (EqualsIgnoringCase(entry.mType, type) && EqualsIgnoringCase(entry.mName, name)) return &entry;
+      if (EqualsIgnoringCase(entry.mType, type) && EqualsIgnoringCase(entry.mName, name))
+        return &entry;
     }
   }
   return nullptr;

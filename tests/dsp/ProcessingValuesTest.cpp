@@ -19,9 +19,15 @@ struct Snapshot
   int32_t mActive, mOversampling, mLatencySamples;
 
   explicit Snapshot(const ProcessingValues& v)
-      : mDcOffset(v.mDcOffset), mDrive(v.mDrive), mInputGain(v.mInputGain), mOutputGain(v.mOutputGain),
-        mShapeDB(v.mShapeDB), mMix(v.mMix), mActive(v.mActive), mOversampling(v.mOversampling),
-        mLatencySamples(v.mLatencySamples)
+    : mDcOffset(v.mDcOffset)
+    , mDrive(v.mDrive)
+    , mInputGain(v.mInputGain)
+    , mOutputGain(v.mOutputGain)
+    , mShapeDB(v.mShapeDB)
+    , mMix(v.mMix)
+    , mActive(v.mActive)
+    , mOversampling(v.mOversampling)
+    , mLatencySamples(v.mLatencySamples)
   {
   }
 };

@@ -19,7 +19,8 @@ constexpr double kOddTaps[32] = {-0.000005, 0.000012,  -0.000025, 0.000045,  -0.
 
 inline double Tap(int k) // k = 0..64; tap 128 - k is the same
 {
-  if (k == 64) return 0.5;
+  if (k == 64)
+    return 0.5;
   return k % 2 == 1 ? kOddTaps[k / 2] : 0.0;
 }
 

@@ -54,7 +54,10 @@ public:
 class EditorTest : public ::testing::Test
 {
 protected:
-  void SetUp() override { ModuleEntry(ModuleHandleFromAddress(reinterpret_cast<void*>(&ModuleEntry)), 1, nullptr); }
+  void SetUp() override
+  {
+    ModuleEntry(ModuleHandleFromAddress(reinterpret_cast<void*>(&ModuleEntry)), 1, nullptr);
+  }
 
   IGraphics& Open()
   {
@@ -87,10 +90,10 @@ TEST_F(EditorTest, TheLayoutHasTheBackgroundAndSevenControlsAndNothingAccumulate
     bool mKnob;
     bool mBubble;
   } const rows[] = {
-    {kInput, {42, 35, 135, 128}, true, true},        {kOutput, {652, 35, 745, 128}, true, true},
-    {kDrive, {348, 35, 441, 128}, true, true},       {kShape, {194, 35, 287, 128}, true, true},
-    {kMix, {500, 35, 593, 128}, true, true},         {kOversampling, {4, 175, 124, 187}, false, true},
-    {kBypass, {377, 148, 410, 181}, false, false},
+      {kInput, {42, 35, 135, 128}, true, true},      {kOutput, {652, 35, 745, 128}, true, true},
+      {kDrive, {348, 35, 441, 128}, true, true},     {kShape, {194, 35, 287, 128}, true, true},
+      {kMix, {500, 35, 593, 128}, true, true},       {kOversampling, {4, 175, 124, 187}, false, true},
+      {kBypass, {377, 148, 410, 181}, false, false},
   };
   for (int opening = 0; opening < 3; ++opening)
   {

@@ -155,7 +155,8 @@ Ink InkOf(const Canvas& canvas)
   {
     for (int x = 0; x < canvas.Width(); ++x)
     {
-      if (canvas.GetPixel(x, y).A == 0) continue;
+      if (canvas.GetPixel(x, y).A == 0)
+        continue;
       ink.mLeft = std::min(ink.mLeft, x);
       ink.mTop = std::min(ink.mTop, y);
       ink.mRight = std::max(ink.mRight, x + 1);

@@ -89,7 +89,8 @@ TEST_F(FakeModuleSearch, MatchesQuotedNamesIgnoringCaseAndSkipsShortData)
     ResourceData found;
     const bool ok = LocateResource(Module(), c.mFileName, c.mScreenScale, c.mWithScale, found);
     ASSERT_EQ(ok, c.mFoundName != nullptr);
-    if (!ok) continue;
+    if (!ok)
+      continue;
     EXPECT_EQ(found.mFoundName, c.mFoundName);
     EXPECT_EQ(found.mScale, c.mScale);
     EXPECT_EQ(static_cast<int>(found.mBytes.size()), c.mSize);

@@ -28,7 +28,8 @@ class DisplayVariable
 public:
   explicit DisplayVariable(const char* value)
   {
-    if (const char* old = std::getenv("DISPLAY")) mOld = old;
+    if (const char* old = std::getenv("DISPLAY"))
+      mOld = old;
     if (value)
       setenv("DISPLAY", value, 1);
     else
@@ -67,9 +68,11 @@ class VirtualDisplay : public ::testing::Test
 protected:
   static void SetUpTestSuite()
   {
-    if (access("/usr/bin/Xvfb", X_OK) != 0) return;
+    if (access("/usr/bin/Xvfb", X_OK) != 0)
+      return;
     int fds[2];
-    if (pipe(fds) != 0) return;
+    if (pipe(fds) != 0)
+      return;
     const pid_t pid = fork();
     if (pid == 0)
     {
@@ -96,7 +99,8 @@ protected:
     while (poll(&p, 1, 10000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n')
       number += c;
     close(fds[0]);
-    if (!number.empty()) sDisplay = ":" + number;
+    if (!number.empty())
+      sDisplay = ":" + number;
   }
 
   static void TearDownTestSuite()
@@ -111,7 +115,8 @@ protected:
 
   void SetUp() override
   {
-    if (sDisplay.empty()) GTEST_SKIP() << "no Xvfb to run a window on";
+    if (sDisplay.empty())
+      GTEST_SKIP() << "no Xvfb to run a window on";
   }
 
   // Polls the window for up to two seconds until an event of the given type arrives.
@@ -122,7 +127,8 @@ protected:
     {
       while (window.PollEvent(event))
       {
-        if (event.mType == type) return true;
+        if (event.mType == type)
+          return true;
       }
       usleep(5000);
     }

@@ -55,8 +55,8 @@ TEST_F(DescribeTest, DescribesOneEffectWithTwoComponentsAndBothProcedures)
   EXPECT_EQ(mCollection.mPackageVersion, 0x20000u);
 
   // Every property set on each component, and nothing else: no MIDI, meters, side chain or aux stems.
-  const std::map<int32_t, int32_t> common = {{11, 0x4b737472}, {12, 0x56525831}, {56, 0}, {60, 1}, {300, 1},
-                                             {306, 1}};
+  const std::map<int32_t, int32_t> common = {{11, 0x4b737472}, {12, 0x56525831}, {56, 0},
+                                             {60, 1},          {300, 1},         {306, 1}};
   const struct
   {
     int32_t mNative, mAudioSuite, mStem;
@@ -102,13 +102,13 @@ TEST_F(DescribeTest, FailingStepsAreOredReportedAndKeepTheEffectOut)
     std::vector<int32_t> mReportLines;
     bool mEffectAdded;
   } const cases[] = {
-    {"name", {{"AddName", -20004}}, -20004, {236, 236, 251}, false},
-    {"name and category", {{"AddName", -20004}, {"AddCategory", -20007}}, -20003, {236, 236, 251}, false},
-    {"editor procedure", {{"AddProcPtr1", -20007}}, -20007, {251}, false},
-    {"add effect", {{"AddEffect", -20004}}, -20004, {251}, false},
-    {"package name", {{"AddPackageName", -20004}}, 0, {}, true},
-    {"maker's name", {{"SetManufacturerName", -20004}}, 0, {}, true},
-    {"package version", {{"SetPackageVersion", -20004}}, 0, {}, true},
+      {"name", {{"AddName", -20004}}, -20004, {236, 236, 251}, false},
+      {"name and category", {{"AddName", -20004}, {"AddCategory", -20007}}, -20003, {236, 236, 251}, false},
+      {"editor procedure", {{"AddProcPtr1", -20007}}, -20007, {251}, false},
+      {"add effect", {{"AddEffect", -20004}}, -20004, {251}, false},
+      {"package name", {{"AddPackageName", -20004}}, 0, {}, true},
+      {"maker's name", {{"SetManufacturerName", -20004}}, 0, {}, true},
+      {"package version", {{"SetPackageVersion", -20004}}, 0, {}, true},
   };
   for (const Case& c : cases)
   {
@@ -138,7 +138,8 @@ TEST_F(DescribeTest, AnExceptionInAComponentDescriptionLeavesBeforeTheProcedures
     EXPECT_EQ(e.Result(), AAX_ERROR_NULL_COMPONENT);
   }
   const auto& calls = mCollection.mLog.mCalls;
-  for (const char* never : {"AddProcPtr0", "AddProcPtr1", "AddEffect", "SetManufacturerName", "SetPackageVersion"})
+  for (const char* never :
+       {"AddProcPtr0", "AddProcPtr1", "AddEffect", "SetManufacturerName", "SetPackageVersion"})
     EXPECT_EQ(std::count(calls.begin(), calls.end(), never), 0) << never;
   EXPECT_TRUE(mServices.mReports.empty());
 }
@@ -146,10 +147,10 @@ TEST_F(DescribeTest, AnExceptionInAComponentDescriptionLeavesBeforeTheProcedures
 TEST(StemFormatTest, MapsChannelCountsAndRefusesTheRest)
 {
   const std::pair<int, int32_t> cases[] = {
-    {1, 0x00000001}, {2, 0x00010002}, {3, 0x00020003}, {4, 0x000e0004}, {5, 0x00050005},
-    {6, 0x00060006}, {7, 0x000b0007}, {8, 0x000c0008}, {9, 0x00120009}, {10, 0x000d000a},
-    {16, 0x00130010}, {0, -6553600},  {11, -6553600},  {15, -6553600},  {17, -6553600},
-    {-1, -6553600},  {-65535, -6553600},
+      {1, 0x00000001},  {2, 0x00010002},    {3, 0x00020003}, {4, 0x000e0004}, {5, 0x00050005},
+      {6, 0x00060006},  {7, 0x000b0007},    {8, 0x000c0008}, {9, 0x00120009}, {10, 0x000d000a},
+      {16, 0x00130010}, {0, -6553600},      {11, -6553600},  {15, -6553600},  {17, -6553600},
+      {-1, -6553600},   {-65535, -6553600},
   };
   for (const auto& [channels, format] : cases)
   {

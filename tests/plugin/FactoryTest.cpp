@@ -62,10 +62,12 @@ TEST(FactoryTest, CreationWaitsForTheLock)
   std::atomic<bool> created{false};
   Vornix* plugin = nullptr;
   std::unique_lock<std::mutex> held(FactoryLock());
-  std::thread creator([&] {
-    plugin = CreatePluginInstance(iplug::InstanceInfo{});
-    created = true;
-  });
+  std::thread creator(
+      [&]
+      {
+        plugin = CreatePluginInstance(iplug::InstanceInfo{});
+        created = true;
+      });
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
   EXPECT_FALSE(created.load());
   held.unlock();

@@ -38,7 +38,10 @@ public:
 struct Block
 {
   explicit Block(int n)
-    : mInL(n), mInR(n), mOutL(n), mOutR(n)
+    : mInL(n)
+    , mInR(n)
+    , mOutL(n)
+    , mOutR(n)
   {
   }
   void Run(iplug::IPlugProcessor& processor)

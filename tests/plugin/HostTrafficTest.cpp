@@ -30,7 +30,8 @@ TEST(HostTrafficTest, TheMasterBypassAndTheSevenParametersAreAnnounced)
   char id[32], name[32];
   parameters.GetMasterBypassParameter(id, sizeof(id));
   EXPECT_STREQ(id, "MasterBypassID");
-  const char* names[] = {"Master Bypass", "Vyre", "Input", "Output", "Shape", "Mix", "Oversampling", "Bypass"};
+  const char* names[] = {"Master Bypass", "Vyre", "Input",        "Output",
+                         "Shape",         "Mix",  "Oversampling", "Bypass"};
   for (int i = 0; i < count; ++i)
   {
     parameters.GetParameterIDFromIndex(i, id, sizeof(id));
@@ -85,7 +86,8 @@ TEST(HostTrafficTest, HostChangesArriveNormalisedAndReachTheHook)
   for (const char* bad : {"0", "8", "x", "1x", "", "-1"})
     EXPECT_EQ(parameters.SetParameterNormalizedValue(bad, 0.5), AAX_ERROR_INVALID_PARAMETER_ID) << bad;
   EXPECT_EQ(parameters.SetParameterNormalizedValue("1", std::nan("")), AAX_ERROR_ARGUMENT_OUT_OF_RANGE);
-  EXPECT_EQ(parameters.GetParameterValueFromString("1", &normalized, "loud"), AAX_ERROR_INVALID_STRING_CONVERSION);
+  EXPECT_EQ(parameters.GetParameterValueFromString("1", &normalized, "loud"),
+            AAX_ERROR_INVALID_STRING_CONVERSION);
   EXPECT_EQ(instance.Plugin().GetParam(kDrive)->Value(), 0.0);
 }
 
@@ -128,7 +130,8 @@ TEST(HostTrafficTest, TheMasterBypassPassesInputThroughTheLatencyDelayWithoutPro
   constexpr int kFrames = 256;
   std::vector<std::vector<float>> in(2, std::vector<float>(kFrames)), out(2, std::vector<float>(kFrames));
   int t = 0;
-  auto fill = [&] {
+  auto fill = [&]
+  {
     for (int i = 0; i < kFrames; ++i, ++t)
       in[0][i] = in[1][i] = static_cast<float>(t) / 1024.0f;
   };

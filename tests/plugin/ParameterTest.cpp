@@ -22,13 +22,13 @@ struct Declaration
 };
 
 const Declaration kDeclarations[] = {
-  {kDrive, "Vyre", iplug::IParam::kTypeDouble, 0, 0, 100, 1, "%", 0},
-  {kInput, "Input", iplug::IParam::kTypeDouble, 0, -24, 24, 0.1, "dB", 1},
-  {kOutput, "Output", iplug::IParam::kTypeDouble, 0, -24, 24, 0.1, "dB", 1},
-  {kShape, "Shape", iplug::IParam::kTypeDouble, 0, 0, 100, 1, "%", 0},
-  {kMix, "Mix", iplug::IParam::kTypeDouble, 100, 0, 100, 1, "%", 0},
-  {kOversampling, "Oversampling", iplug::IParam::kTypeInt, 0, 0, 1, 1, "", 0},
-  {kBypass, "Bypass", iplug::IParam::kTypeInt, 0, 0, 1, 1, "", 0},
+    {kDrive, "Vyre", iplug::IParam::kTypeDouble, 0, 0, 100, 1, "%", 0},
+    {kInput, "Input", iplug::IParam::kTypeDouble, 0, -24, 24, 0.1, "dB", 1},
+    {kOutput, "Output", iplug::IParam::kTypeDouble, 0, -24, 24, 0.1, "dB", 1},
+    {kShape, "Shape", iplug::IParam::kTypeDouble, 0, 0, 100, 1, "%", 0},
+    {kMix, "Mix", iplug::IParam::kTypeDouble, 100, 0, 100, 1, "%", 0},
+    {kOversampling, "Oversampling", iplug::IParam::kTypeInt, 0, 0, 1, 1, "", 0},
+    {kBypass, "Bypass", iplug::IParam::kTypeInt, 0, 0, 1, 1, "", 0},
 };
 
 class PluginTest : public ::testing::Test
@@ -85,9 +85,12 @@ TEST_F(PluginTest, ConstraintRoundsSwitchesAndClampsContinuousParameters)
     int mIndex;
     double mIn, mOut;
   } const cases[] = {
-    {kOversampling, 0.5, 1}, {kOversampling, 0.49, 0}, {kOversampling, 7.3, 1}, {kOversampling, -3, 0},
-    {kBypass, 0.5, 1},       {kBypass, -0.5, 0},       {kInput, 3.14159, 3.14159}, {kInput, 30, 24},
-    {kOutput, -24.5, -24},   {kMix, -1, 0},            {kDrive, 42.7, 42.7},     {kShape, 1e300, 100},
+      {kOversampling, 0.5, 1},    {kOversampling, 0.49, 0},
+      {kOversampling, 7.3, 1},    {kOversampling, -3, 0},
+      {kBypass, 0.5, 1},          {kBypass, -0.5, 0},
+      {kInput, 3.14159, 3.14159}, {kInput, 30, 24},
+      {kOutput, -24.5, -24},      {kMix, -1, 0},
+      {kDrive, 42.7, 42.7},       {kShape, 1e300, 100},
   };
   for (const Case& c : cases)
   {

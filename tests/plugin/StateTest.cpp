@@ -65,8 +65,8 @@ TEST(StateTest, RestoredValuesAreConstrainedLikeTheirDeclarations)
     int mIndex;
     double mStored, mRestored;
   } const cases[] = {
-    {kOversampling, 0.5, 1}, {kOversampling, 0.49, 0}, {kOversampling, 7, 1}, {kOversampling, -3, 0},
-    {kBypass, 0.5, 1},       {kInput, 30, 24},         {kMix, -1, 0},         {kInput, 3.14159, 3.14159},
+      {kOversampling, 0.5, 1}, {kOversampling, 0.49, 0}, {kOversampling, 7, 1}, {kOversampling, -3, 0},
+      {kBypass, 0.5, 1},       {kInput, 30, 24},         {kMix, -1, 0},         {kInput, 3.14159, 3.14159},
   };
   for (const Case& c : cases)
   {
@@ -123,8 +123,8 @@ TEST(StateTest, EveryHookRunsInIndexOrderBeforeTheHostIsTold)
   // Writes the hook's calls into the controller's event log, so their order against the host traffic shows.
   struct Recorder : Vornix
   {
-    using Vornix::Vornix;
     using Vornix::OnParamChange;
+    using Vornix::Vornix;
     void OnParamChange(int paramIdx, iplug::EParamSource source, int offset) override
     {
       mLog->push_back("hook " + std::to_string(paramIdx) + (source == iplug::kPresetRecall ? " preset" : ""));
@@ -144,9 +144,9 @@ TEST(StateTest, EveryHookRunsInIndexOrderBeforeTheHostIsTold)
   std::memcpy(chunk->fData, bytes.data(), bytes.size());
   ASSERT_EQ(plugin->SetChunk(AAX_FourCC("VRX1"), chunk), AAX_SUCCESS);
   const std::vector<std::string> expected = {
-    "hook 0 preset", "hook 1 preset", "hook 2 preset", "hook 3 preset", "hook 4 preset", "hook 5 preset",
-    "hook 6 preset", "value 1",       "value 2",       "value 3",       "value 4",       "value 5",
-    "value 6",       "value 7"};
+      "hook 0 preset", "hook 1 preset", "hook 2 preset", "hook 3 preset", "hook 4 preset",
+      "hook 5 preset", "hook 6 preset", "value 1",       "value 2",       "value 3",
+      "value 4",       "value 5",       "value 6",       "value 7"};
   EXPECT_EQ(controller.mEvents, expected);
 
   // Another id changes nothing and runs no hook.

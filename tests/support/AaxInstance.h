@@ -90,7 +90,8 @@ void Append(std::vector<uint8_t>& bytes, T value)
   bytes.insert(bytes.end(), p, p + sizeof(T));
 }
 
-inline std::vector<uint8_t> MakeChunk(int32_t width, int32_t height, float scale, const std::vector<double>& values)
+inline std::vector<uint8_t> MakeChunk(int32_t width, int32_t height, float scale,
+                                      const std::vector<double>& values)
 {
   std::vector<uint8_t> bytes;
   Append(bytes, width);

@@ -72,9 +72,9 @@ TEST_F(RenderToolTest, RendersStereoAndMonoBitForBitAsTheFrameworkDoes)
     SCOPED_TRACE(channels);
     const std::string in = mDir / "in.wav", out = mDir / "out.wav";
     ASSERT_TRUE(MakeSoxFile(in, 44100, channels, "synth 0.1 sine 220 sine 331 gain -3"));
-    const auto result =
-      RunTool(kRender, {"--block", "100", "--set", "Vyre=70", "--set", "3=35", "--set", "Oversampling=1", in, out},
-          mDir.Path());
+    const auto result = RunTool(
+        kRender, {"--block", "100", "--set", "Vyre=70", "--set", "3=35", "--set", "Oversampling=1", in, out},
+        mDir.Path());
     ASSERT_EQ(result.mExitCode, 0) << result.mStderr;
     EXPECT_EQ(result.StderrLines(), (std::vector<std::string>{"latency 100 64"}));
 
@@ -94,9 +94,9 @@ TEST_F(RenderToolTest, TimedChangesSplitTheirBlockAndLatencyReportsNameTheFrameA
   const std::string in = mDir / "in.wav", out = mDir / "out.wav";
   ASSERT_TRUE(MakeSoxFile(in, 48000, 2, "synth 2000s sine 440"));
   const auto result = RunTool(kRender,
-                          {"--at", "700:Oversampling=1", "--at", "1500:Bypass=1", "--at", "1500:Mix=0",
-                           "--block", "512", in, out},
-                          mDir.Path());
+                              {"--at", "700:Oversampling=1", "--at", "1500:Bypass=1", "--at", "1500:Mix=0",
+                               "--block", "512", in, out},
+                              mDir.Path());
   ASSERT_EQ(result.mExitCode, 0) << result.mStderr;
   // Blocks 0-512, 512-700, 700-1024 (reports 64), 1024-1500, 1500-1536 (bypass: reports 0), 1536-2000.
   EXPECT_EQ(result.StderrLines(), (std::vector<std::string>{"latency 1024 64", "latency 1536 0"}));
@@ -116,19 +116,19 @@ TEST_F(RenderToolTest, BadInputNamesTheProblemAndLeavesNoOutput)
     std::vector<std::string> mArgs;
     const char* mMentions;
   } const cases[] = {
-    {{missing, out}, "missing.wav"},
-    {{three, out}, "3 channels"},
-    {{"--set", "Warmth=3", good, out}, "Warmth"},
-    {{"--set", "7=1", good, out}, "'7'"},
-    {{"--set", "Mix=loud", good, out}, "not a number"},
-    {{"--set", "Mix=nan", good, out}, "not a number"},
-    {{"--block", "0", good, out}, "block"},
-    {{"--block", "12x", good, out}, "block"},
-    {{"--at", "101:Mix=0", good, out}, "beyond"},
-    {{"--at", "-1:Mix=0", good, out}, "frame"},
-    {{"--frobnicate", good, out}, "--frobnicate"},
-    {{good}, "OUT.wav"},
-    {{good, (mDir.Path() / "no" / "such" / "dir.wav").string()}, "cannot write"},
+      {{missing, out}, "missing.wav"},
+      {{three, out}, "3 channels"},
+      {{"--set", "Warmth=3", good, out}, "Warmth"},
+      {{"--set", "7=1", good, out}, "'7'"},
+      {{"--set", "Mix=loud", good, out}, "not a number"},
+      {{"--set", "Mix=nan", good, out}, "not a number"},
+      {{"--block", "0", good, out}, "block"},
+      {{"--block", "12x", good, out}, "block"},
+      {{"--at", "101:Mix=0", good, out}, "beyond"},
+      {{"--at", "-1:Mix=0", good, out}, "frame"},
+      {{"--frobnicate", good, out}, "--frobnicate"},
+      {{good}, "OUT.wav"},
+      {{good, (mDir.Path() / "no" / "such" / "dir.wav").string()}, "cannot write"},
   };
   for (const Case& c : cases)
   {

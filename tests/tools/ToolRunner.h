@@ -47,7 +47,7 @@ inline std::string ReadTextFile(const std::filesystem::path& path)
 
 /** Runs program with args; stdout and stderr are captured through files in workDir. */
 inline RunResult RunTool(const std::string& program, const std::vector<std::string>& args,
-                     const std::filesystem::path& workDir)
+                         const std::filesystem::path& workDir)
 {
   std::string command = ShellQuote(program);
   for (const std::string& arg : args)

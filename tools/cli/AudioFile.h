@@ -25,8 +25,8 @@ enum class SampleFormat
 /** Reads any file libsndfile reads; false with error set when it cannot. */
 bool ReadAudioFile(const std::string& path, AudioData& audio, std::string& error);
 
-/** Writes a WAV of the given sample format. The file is written beside path under a temporary name and renamed
- *  into place, so no partial file is left behind when writing fails. */
+/** Writes a WAV of the given sample format. The file is written beside path under a temporary name and
+ * renamed into place, so no partial file is left behind when writing fails. */
 bool WriteWavFile(const std::string& path, const AudioData& audio, SampleFormat format, std::string& error);
 
 /** Writes bytes to path through a temporary file and a rename. */

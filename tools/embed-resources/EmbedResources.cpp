@@ -27,7 +27,8 @@ struct Input
 bool ReadFile(const std::string& path, std::vector<unsigned char>& bytes)
 {
   std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
+  if (!in)
+    return false;
   bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   return !in.bad();
 }
@@ -69,10 +70,12 @@ std::string Generate(const std::vector<Input>& inputs)
     out << "const unsigned char kData" << i << "[" << (bytes.empty() ? 1 : bytes.size()) << "] = {";
     for (size_t b = 0; b < bytes.size(); ++b)
     {
-      if (b % 20 == 0) out << "\n  ";
+      if (b % 20 == 0)
+        out << "\n  ";
       out << static_cast<unsigned>(bytes[b]) << ",";
     }
-    if (bytes.empty()) out << "0";
+    if (bytes.empty())
+      out << "0";
     out << "\n};\n\n";
   }
   out << "const ResourceEntry kEntries[] = {\n";

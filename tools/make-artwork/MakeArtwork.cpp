@@ -194,7 +194,8 @@ void DrawKnob(Image& image, int top, float angle)
         const float dx = x - cx;
         const float dy = y - cy;
         const float radius = std::hypot(dx, dy);
-        if (radius < 54.0f || radius > 64.5f) return 0.0f;
+        if (radius < 54.0f || radius > 64.5f)
+          return 0.0f;
         const float step = 2.0f * kPi / 36.0f;
         float a = std::fmod(AngleOf(dx, dy) - angle + 4.0f * kPi + step * 0.5f, step) - step * 0.5f;
         const float across = std::fabs(a) * radius;

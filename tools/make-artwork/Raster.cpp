@@ -35,14 +35,16 @@ Color Mix(const Color& a, const Color& b, float t)
 }
 
 Image::Image(int width, int height)
-    : mWidth(width), mHeight(height),
-      mPixels(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0.0f)
+  : mWidth(width)
+  , mHeight(height)
+  , mPixels(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0.0f)
 {
 }
 
 void Image::Blend(int x, int y, const Color& c, float coverage)
 {
-  if (x < 0 || y < 0 || x >= mWidth || y >= mHeight) return;
+  if (x < 0 || y < 0 || x >= mWidth || y >= mHeight)
+    return;
   const float a = std::clamp(c.mA * coverage, 0.0f, 1.0f);
   float* p = &mPixels[(static_cast<size_t>(y) * static_cast<size_t>(mWidth) + static_cast<size_t>(x)) * 4];
   const float keep = 1.0f - a;
@@ -56,10 +58,12 @@ void Image::Paste(const Image& src, int x, int y)
 {
   for (int row = 0; row < src.mHeight; ++row)
   {
-    if (y + row < 0 || y + row >= mHeight) continue;
+    if (y + row < 0 || y + row >= mHeight)
+      continue;
     for (int col = 0; col < src.mWidth; ++col)
     {
-      if (x + col < 0 || x + col >= mWidth) continue;
+      if (x + col < 0 || x + col >= mWidth)
+        continue;
       const float* s = &src.mPixels[(static_cast<size_t>(row) * static_cast<size_t>(src.mWidth) + col) * 4];
       float* d = &mPixels[(static_cast<size_t>(y + row) * static_cast<size_t>(mWidth) +
                            static_cast<size_t>(x + col)) *
@@ -143,7 +147,8 @@ float ArcDistance(float x, float y, float cx, float cy, float r, float halfWidth
   while (a < -kPi)
     a += 2.0f * kPi;
   const float half = (a1 - a0) * 0.5f;
-  if (std::fabs(a) <= half) return std::fabs(std::hypot(dx, dy) - r) - halfWidth;
+  if (std::fabs(a) <= half)
+    return std::fabs(std::hypot(dx, dy) - r) - halfWidth;
   const float end = a > 0.0f ? a1 : a0;
   const float ex = cx + r * std::sin(end);
   const float ey = cy - r * std::cos(end);
@@ -163,9 +168,11 @@ void FillCircle(Image& image, float cx, float cy, float r, const Color& c)
 bool Font::Load(const std::string& path)
 {
   std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
+  if (!in)
+    return false;
   mBytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (mBytes.size() < 12) return false;
+  if (mBytes.size() < 12)
+    return false;
   const int offset = stbtt_GetFontOffsetForIndex(mBytes.data(), 0);
   return offset >= 0 && stbtt_InitFont(&mInfo, mBytes.data(), offset) != 0;
 }

@@ -73,7 +73,8 @@ void Paint(Image& image, float l, float t, float r, float b, Shader shade)
     {
       Color c;
       const float coverage = shade(x + 0.5f, y + 0.5f, c);
-      if (coverage > 0.0f) image.Blend(x, y, c, coverage);
+      if (coverage > 0.0f)
+        image.Blend(x, y, c, coverage);
     }
   }
 }

@@ -18,7 +18,7 @@ namespace
 using vornix::cli::ParamSetting;
 
 constexpr const char* kUsage =
-  "usage: vornix-render [--block N] [--set NAME=VALUE]... [--at FRAME:NAME=VALUE]... IN.wav OUT.wav\n";
+    "usage: vornix-render [--block N] [--set NAME=VALUE]... [--at FRAME:NAME=VALUE]... IN.wav OUT.wav\n";
 
 struct Options
 {
@@ -133,7 +133,8 @@ int main(int argc, char** argv)
     plugin->SetParameterValuePlain(setting.mParamIdx, setting.mValue);
 
   // The processor always has two channels; a mono file feeds silence to the right input.
-  std::vector<double> inL(static_cast<size_t>(blockSize)), inR(inL.size()), outL(inL.size()), outR(inL.size());
+  std::vector<double> inL(static_cast<size_t>(blockSize)), inR(inL.size()), outL(inL.size()),
+      outR(inL.size());
   double* inputs[2] = {inL.data(), inR.data()};
   double* outputs[2] = {outL.data(), outR.data()};
 

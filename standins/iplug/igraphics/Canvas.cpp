@@ -44,7 +44,8 @@ void Canvas::Resize(int widthPx, int heightPx, float drawScale)
 
 IColor Canvas::GetPixel(int x, int y) const
 {
-  if (x < 0 || y < 0 || x >= mWidth || y >= mHeight) return COLOR_TRANSPARENT;
+  if (x < 0 || y < 0 || x >= mWidth || y >= mHeight)
+    return COLOR_TRANSPARENT;
   const unsigned char* p = &mPixels[(static_cast<size_t>(y) * static_cast<size_t>(mWidth) + x) * 4];
   return IColor(p[3], p[0], p[1], p[2]);
 }
@@ -84,7 +85,8 @@ void Canvas::PixelSpan(float from, float to, int count, int& first, int& end) co
 
 void Canvas::FillRect(const IColor& color, const IRECT& rect)
 {
-  if (rect.Empty() || color.A <= 0) return;
+  if (rect.Empty() || color.A <= 0)
+    return;
   const float l = rect.L * mScale;
   const float t = rect.T * mScale;
   const float r = rect.R * mScale;
@@ -100,7 +102,8 @@ void Canvas::FillRect(const IColor& color, const IRECT& rect)
     for (int x = x0; x < x1; ++x)
     {
       const float a = alpha * coverY * Overlap(static_cast<float>(x), static_cast<float>(x + 1), l, r);
-      if (a > 0.0f) Blend(x, y, Channel(color.R) * a, Channel(color.G) * a, Channel(color.B) * a, a);
+      if (a > 0.0f)
+        Blend(x, y, Channel(color.R) * a, Channel(color.G) * a, Channel(color.B) * a, a);
     }
   }
 }
@@ -110,7 +113,8 @@ void Canvas::DrawBitmapFrame(const APIBitmap& bitmap, int frameIndex, int nFrame
   nFrames = std::max(nFrames, 1);
   const int frameW = bitmap.GetWidth();
   const int frameH = bitmap.GetHeight() / nFrames;
-  if (frameW <= 0 || frameH <= 0 || dest.Empty()) return;
+  if (frameW <= 0 || frameH <= 0 || dest.Empty())
+    return;
   frameIndex = std::clamp(frameIndex, 0, nFrames - 1);
   const float bitmapScale = static_cast<float>(std::max(bitmap.GetScale(), 1));
   const int frameTop = frameIndex * frameH;
@@ -167,7 +171,8 @@ void Canvas::DrawBitmapFrame(const APIBitmap& bitmap, int frameIndex, int nFrame
                  static_cast<float>(y) + (static_cast<float>(j) + 0.5f) / static_cast<float>(taps), rgba);
         }
       }
-      if (rgba[3] > 0.0f) Blend(x, y, rgba[0], rgba[1], rgba[2], std::min(rgba[3], 1.0f));
+      if (rgba[3] > 0.0f)
+        Blend(x, y, rgba[0], rgba[1], rgba[2], std::min(rgba[3], 1.0f));
     }
   }
 }
@@ -175,7 +180,8 @@ void Canvas::DrawBitmapFrame(const APIBitmap& bitmap, int frameIndex, int nFrame
 void Canvas::DrawText(const TrueTypeFont& font, const std::string& text, float sizePt, const IColor& color,
                       const IRECT& rect, bool centred)
 {
-  if (text.empty() || rect.Empty() || color.A <= 0 || !(sizePt > 0.0f)) return;
+  if (text.empty() || rect.Empty() || color.A <= 0 || !(sizePt > 0.0f))
+    return;
   const float sizePx = sizePt * mScale;
   const float ascent = font.Ascent(sizePx);
   const float descent = font.Descent(sizePx);
@@ -202,7 +208,8 @@ void Canvas::DrawText(const TrueTypeFont& font, const std::string& text, float s
     for (int x = x0; x < x1; ++x)
     {
       const unsigned char c = row[x - cover.mLeft];
-      if (!c) continue;
+      if (!c)
+        continue;
       const float a = alpha * static_cast<float>(c) / 255.0f;
       Blend(x, y, Channel(color.R) * a, Channel(color.G) * a, Channel(color.B) * a, a);
     }

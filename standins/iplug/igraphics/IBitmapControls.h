@@ -28,13 +28,13 @@ protected:
   IBitmap mBitmap;
 };
 
-/** A film-strip knob: a drag in its direction changes the value; upward or rightward raises it. At gearing g a
- *  drag over g times the knob's height (or width) crosses the whole range. */
+/** A film-strip knob: a drag in its direction changes the value; upward or rightward raises it. At gearing g
+ * a drag over g times the knob's height (or width) crosses the whole range. */
 class IBKnobControl : public IBitmapControl
 {
 public:
-  IBKnobControl(float x, float y, const IBitmap& bitmap, int paramIdx, EDirection direction = EDirection::Vertical,
-                double gearing = 4.0);
+  IBKnobControl(float x, float y, const IBitmap& bitmap, int paramIdx,
+                EDirection direction = EDirection::Vertical, double gearing = 4.0);
   void OnMouseDown(float x, float y) override;
   void OnMouseDrag(float x, float y, float dX, float dY) override;
   void OnMouseUp(float x, float y) override;

@@ -11,9 +11,9 @@ namespace igraphics
 
 class IGraphics;
 
-/** The editor delegate of a plug-in whose editor is drawn with IGraphics: it holds the two functions that make
- *  the graphics object and lay out its controls, the graphics object while the editor is open, and the editor's
- *  size and scale remembered while it is closed. */
+/** The editor delegate of a plug-in whose editor is drawn with IGraphics: it holds the two functions that
+ * make the graphics object and lay out its controls, the graphics object while the editor is open, and the
+ * editor's size and scale remembered while it is closed. */
 class IGEditorDelegate : public IEditorDelegate
 {
 public:
@@ -26,10 +26,11 @@ public:
   MakeGraphicsFunc mMakeGraphicsFunc;
   LayoutFunc mLayoutFunc;
 
-  /** Opening: a new graphics object from the make-graphics function, resized to the remembered triple when all
-   *  three are non-zero, its window opened in pParent, the layout run, and every parameter sent to it. */
+  /** Opening: a new graphics object from the make-graphics function, resized to the remembered triple when
+   * all three are non-zero, its window opened in pParent, the layout run, and every parameter sent to it. */
   void* OpenWindow(void* pParent) override;
-  /** Closing: the size and scale are remembered, the window closed and the graphics deleted with its controls. */
+  /** Closing: the size and scale are remembered, the window closed and the graphics deleted with its
+   * controls. */
   void CloseWindow() override;
 
   IGraphics* GetUI() const { return mGraphics; }

@@ -54,8 +54,8 @@ void IGraphics::AttachCornerResizer(EUIResizerMode sizeMode, bool layoutOnResize
   if (mCornerResizer)
     return;
   mCornerResizer = std::make_unique<ICornerResizerControl>(
-    IRECT(0.0f, 0.0f, static_cast<float>(mWidth), static_cast<float>(mHeight)), size, color, mouseOverColor,
-    dragColor, sizeMode, layoutOnResize);
+      IRECT(0.0f, 0.0f, static_cast<float>(mWidth), static_cast<float>(mHeight)), size, color, mouseOverColor,
+      dragColor, sizeMode, layoutOnResize);
   mCornerResizer->SetAttached(this, kNoTag, "");
 }
 

@@ -10,8 +10,8 @@
 #include "IBitmap.h"
 #include "IBitmapControls.h"
 #include "IBubbleControl.h"
-#include "ICornerResizerControl.h"
 #include "IControl.h"
+#include "ICornerResizerControl.h"
 #include "IText.h"
 #include "NativeWindow.h"
 #include "TrueTypeFont.h"
@@ -24,8 +24,8 @@ namespace igraphics
 
 class IGEditorDelegate;
 
-/** The editor's graphics: the panel's size in points and its draw scale, the controls, the pictures and fonts,
- *  the pointer input and the drawing into a software frame buffer. */
+/** The editor's graphics: the panel's size in points and its draw scale, the controls, the pictures and
+ * fonts, the pointer input and the drawing into a software frame buffer. */
 class IGraphics : public NativeWindowHandler
 {
 public:
@@ -50,8 +50,9 @@ public:
 
   // Layout
   void AttachCornerResizer(EUIResizerMode sizeMode = EUIResizerMode::Scale, bool layoutOnResize = false,
-                           const IColor& color = IColor(127, 0, 0, 0), const IColor& mouseOverColor = COLOR_BLACK,
-                           const IColor& dragColor = COLOR_BLACK, float size = 20.0f);
+                           const IColor& color = IColor(127, 0, 0, 0),
+                           const IColor& mouseOverColor = COLOR_BLACK, const IColor& dragColor = COLOR_BLACK,
+                           float size = 20.0f);
   void AttachBackground(const char* fileName);
   void AttachBubbleControl(const IText& text = IText());
   /** Appends control to the list (the graphics owns it) and returns it. */
@@ -65,7 +66,8 @@ public:
   /** Loads a font under an id; false if it cannot be found or read. */
   bool LoadFont(const char* fontId, const char* fileName);
   /** Loads a picture; targetScale 0 asks for the screen's scale. An invalid bitmap if it cannot be found. */
-  IBitmap LoadBitmap(const char* fileName, int nStates = 1, bool framesAreHorizontal = false, int targetScale = 0);
+  IBitmap LoadBitmap(const char* fileName, int nStates = 1, bool framesAreHorizontal = false,
+                     int targetScale = 0);
 
   int NControls() const { return static_cast<int>(mControls.size()); }
   IControl* GetControl(int idx) const;

@@ -14,7 +14,13 @@ struct IRECT
   float B = 0.0f;
 
   IRECT() = default;
-  IRECT(float l, float t, float r, float b) : L(l), T(t), R(r), B(b) {}
+  IRECT(float l, float t, float r, float b)
+    : L(l)
+    , T(t)
+    , R(r)
+    , B(b)
+  {
+  }
 
   static IRECT MakeXYWH(float x, float y, float w, float h) { return IRECT(x, y, x + w, y + h); }
 
@@ -44,7 +50,13 @@ struct IColor
   int B = 0;
 
   IColor() = default;
-  IColor(int a, int r, int g, int b) : A(a), R(r), G(g), B(b) {}
+  IColor(int a, int r, int g, int b)
+    : A(a)
+    , R(r)
+    , G(g)
+    , B(b)
+  {
+  }
 
   bool operator==(const IColor& other) const
   {

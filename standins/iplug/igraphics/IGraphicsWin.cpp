@@ -48,30 +48,30 @@ void IGraphicsWin::OnTimer()
   {
     switch (event.mType)
     {
-      case X11Window::EEventType::kMouseDown:
-        if (event.mButton == 1)
-        {
-          mScreenButtonDown = true;
-          OnMouseDown(event.mX, event.mY);
-        }
-        break;
-      case X11Window::EEventType::kMouseMove:
-        if (mScreenButtonDown)
-          OnMouseDrag(event.mX, event.mY);
-        else
-          OnMouseMove(event.mX, event.mY);
-        break;
-      case X11Window::EEventType::kMouseUp:
-        if (event.mButton == 1 && mScreenButtonDown)
-        {
-          mScreenButtonDown = false;
-          OnMouseUp(event.mX, event.mY);
-        }
-        break;
-      case X11Window::EEventType::kCloseRequest:
-        if (GetNativeWindow())
-          GetNativeWindow()->OnScreenWindowClosed();
-        return;
+    case X11Window::EEventType::kMouseDown:
+      if (event.mButton == 1)
+      {
+        mScreenButtonDown = true;
+        OnMouseDown(event.mX, event.mY);
+      }
+      break;
+    case X11Window::EEventType::kMouseMove:
+      if (mScreenButtonDown)
+        OnMouseDrag(event.mX, event.mY);
+      else
+        OnMouseMove(event.mX, event.mY);
+      break;
+    case X11Window::EEventType::kMouseUp:
+      if (event.mButton == 1 && mScreenButtonDown)
+      {
+        mScreenButtonDown = false;
+        OnMouseUp(event.mX, event.mY);
+      }
+      break;
+    case X11Window::EEventType::kCloseRequest:
+      if (GetNativeWindow())
+        GetNativeWindow()->OnScreenWindowClosed();
+      return;
     }
   }
   IGraphics::OnTimer();

@@ -16,7 +16,8 @@ namespace igraphics
 
 bool WritePng(const Canvas& canvas, const std::string& path)
 {
-  if (canvas.Width() <= 0 || canvas.Height() <= 0) return false;
+  if (canvas.Width() <= 0 || canvas.Height() <= 0)
+    return false;
   return stbi_write_png(path.c_str(), canvas.Width(), canvas.Height(), 4, canvas.GetPixels(),
                         canvas.Width() * 4) != 0;
 }

@@ -87,24 +87,30 @@ std::vector<int> Codepoints(const std::string& text)
 
 } // namespace
 
-TrueTypeFont::TrueTypeFont(std::unique_ptr<Impl> impl) : mImpl(std::move(impl)) {}
+TrueTypeFont::TrueTypeFont(std::unique_ptr<Impl> impl)
+  : mImpl(std::move(impl))
+{
+}
 
 TrueTypeFont::~TrueTypeFont() = default;
 
 std::unique_ptr<TrueTypeFont> TrueTypeFont::Create(std::vector<unsigned char> bytes)
 {
-  if (bytes.size() < 12 || bytes.size() > static_cast<size_t>(INT_MAX)) return nullptr;
+  if (bytes.size() < 12 || bytes.size() > static_cast<size_t>(INT_MAX))
+    return nullptr;
   auto impl = std::make_unique<Impl>();
   impl->mBytes = std::move(bytes);
   const int offset = stbtt_GetFontOffsetForIndex(impl->mBytes.data(), 0);
-  if (offset < 0 || !stbtt_InitFont(&impl->mInfo, impl->mBytes.data(), offset)) return nullptr;
+  if (offset < 0 || !stbtt_InitFont(&impl->mInfo, impl->mBytes.data(), offset))
+    return nullptr;
   return std::unique_ptr<TrueTypeFont>(new TrueTypeFont(std::move(impl)));
 }
 
 std::unique_ptr<TrueTypeFont> TrueTypeFont::Load(HMODULE module, const std::string& fileName)
 {
   ResourceData found;
-  if (!LocateResource(module, fileName, 1.0f, false, found)) return nullptr;
+  if (!LocateResource(module, fileName, 1.0f, false, found))
+    return nullptr;
   return Create(std::move(found.mBytes));
 }
 
@@ -148,7 +154,8 @@ void TrueTypeFont::Rasterize(const std::string& text, float sizePx, float penX, 
 {
   out = TextCoverage();
   const std::vector<int> cps = Codepoints(text);
-  if (cps.empty() || !(sizePx > 0.0f)) return;
+  if (cps.empty() || !(sizePx > 0.0f))
+    return;
   const stbtt_fontinfo* info = &mImpl->mInfo;
   const float scale = mImpl->Scale(sizePx);
   const float baseFloor = std::floor(baseline);
@@ -193,7 +200,8 @@ void TrueTypeFont::Rasterize(const std::string& text, float sizePx, float penX, 
     if (i + 1 < cps.size())
       pen += static_cast<float>(stbtt_GetCodepointKernAdvance(info, cps[i], cps[i + 1])) * scale;
   }
-  if (glyphs.empty()) return;
+  if (glyphs.empty())
+    return;
 
   out.mLeft = left;
   out.mTop = top;

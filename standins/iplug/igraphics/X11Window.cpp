@@ -26,7 +26,8 @@ struct ChannelPlacement
 ChannelPlacement PlacementOf(unsigned long mask)
 {
   ChannelPlacement placement;
-  if (!mask) return placement;
+  if (!mask)
+    return placement;
   while (!(mask & 1ul))
   {
     mask >>= 1;
@@ -93,7 +94,10 @@ struct X11Window::Impl
   }
 };
 
-X11Window::X11Window() : mImpl(std::make_unique<Impl>()) {}
+X11Window::X11Window()
+  : mImpl(std::make_unique<Impl>())
+{
+}
 
 X11Window::~X11Window()
 {
@@ -113,9 +117,11 @@ unsigned long X11Window::GetWindowId() const
 bool X11Window::Open(int width, int height, const char* title)
 {
   Close();
-  if (width <= 0 || height <= 0) return false;
+  if (width <= 0 || height <= 0)
+    return false;
   Display* display = XOpenDisplay(nullptr);
-  if (!display) return false;
+  if (!display)
+    return false;
 
   const int screen = DefaultScreen(display);
   XVisualInfo info{};
@@ -160,7 +166,8 @@ bool X11Window::Open(int width, int height, const char* title)
 void X11Window::Present(const Canvas& canvas)
 {
   Impl& w = *mImpl;
-  if (!w.mDisplay || canvas.Width() <= 0 || canvas.Height() <= 0) return;
+  if (!w.mDisplay || canvas.Width() <= 0 || canvas.Height() <= 0)
+    return;
   const int width = canvas.Width();
   const int height = canvas.Height();
   if (!w.mImage || w.mImage->width != width || w.mImage->height != height)
@@ -170,7 +177,8 @@ void X11Window::Present(const Canvas& canvas)
     w.mImage = XCreateImage(w.mDisplay, w.mVisual, static_cast<unsigned>(w.mDepth), ZPixmap, 0,
                             reinterpret_cast<char*>(w.mBuffer.data()), static_cast<unsigned>(width),
                             static_cast<unsigned>(height), 32, width * 4);
-    if (!w.mImage) return;
+    if (!w.mImage)
+      return;
     // The buffer is filled with 32-bit words in the host's order; Xlib converts for the server if needed.
     w.mImage->byte_order = HostIsLittleEndian() ? LSBFirst : MSBFirst;
   }
@@ -198,7 +206,8 @@ void X11Window::Present(const Canvas& canvas)
 void X11Window::Resize(int width, int height)
 {
   Impl& w = *mImpl;
-  if (!w.mDisplay || width <= 0 || height <= 0) return;
+  if (!w.mDisplay || width <= 0 || height <= 0)
+    return;
   XResizeWindow(w.mDisplay, w.mWindow, static_cast<unsigned>(width), static_cast<unsigned>(height));
   XFlush(w.mDisplay);
 }
@@ -206,7 +215,8 @@ void X11Window::Resize(int width, int height)
 bool X11Window::PollEvent(Event& event)
 {
   Impl& w = *mImpl;
-  if (!w.mDisplay) return false;
+  if (!w.mDisplay)
+    return false;
   while (XPending(w.mDisplay) > 0)
   {
     XEvent e;
@@ -214,7 +224,8 @@ bool X11Window::PollEvent(Event& event)
     switch (e.type)
     {
     case Expose:
-      if (e.xexpose.count == 0) w.Redraw();
+      if (e.xexpose.count == 0)
+        w.Redraw();
       break;
     case MotionNotify:
       event = Event{EEventType::kMouseMove, e.xmotion.x, e.xmotion.y, 0};
@@ -222,7 +233,8 @@ bool X11Window::PollEvent(Event& event)
     case ButtonPress:
     case ButtonRelease:
       // Buttons 4 to 7 are the scroll wheel, which the editor does not use.
-      if (e.xbutton.button < Button1 || e.xbutton.button > Button3) break;
+      if (e.xbutton.button < Button1 || e.xbutton.button > Button3)
+        break;
       event = Event{e.type == ButtonPress ? EEventType::kMouseDown : EEventType::kMouseUp, e.xbutton.x,
                     e.xbutton.y, static_cast<int>(e.xbutton.button)};
       return true;
@@ -243,12 +255,16 @@ bool X11Window::PollEvent(Event& event)
 void X11Window::Close()
 {
   Impl& w = *mImpl;
-  if (!w.mDisplay) return;
+  if (!w.mDisplay)
+    return;
   w.DestroyImage();
   w.mBuffer.clear();
-  if (w.mGC) XFreeGC(w.mDisplay, w.mGC);
-  if (w.mWindow) XDestroyWindow(w.mDisplay, w.mWindow);
-  if (w.mColormap) XFreeColormap(w.mDisplay, w.mColormap);
+  if (w.mGC)
+    XFreeGC(w.mDisplay, w.mGC);
+  if (w.mWindow)
+    XDestroyWindow(w.mDisplay, w.mWindow);
+  if (w.mColormap)
+    XFreeColormap(w.mDisplay, w.mColormap);
   XCloseDisplay(w.mDisplay);
   w = Impl();
 }
