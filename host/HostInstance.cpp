@@ -102,8 +102,8 @@ HostInstance::~HostInstance()
 }
 
 std::unique_ptr<HostInstance> HostInstance::Create(const HostEffectDescriptor& effect,
-                                                   const HostComponentDescriptor& component, double sampleRate,
-                                                   std::string& error)
+                                                   const HostComponentDescriptor& component,
+                                                   double sampleRate, std::string& error)
 {
   if (!component.ProcessProc())
   {
@@ -118,8 +118,8 @@ std::unique_ptr<HostInstance> HostInstance::Create(const HostEffectDescriptor& e
 
 bool HostInstance::Start(const HostEffectDescriptor& effect, std::string& error)
 {
-  const auto create =
-    reinterpret_cast<AAX_CreateEffectParametersProc>(effect.Procedure(kAAX_ProcPtrID_Create_EffectParameters));
+  const auto create = reinterpret_cast<AAX_CreateEffectParametersProc>(
+      effect.Procedure(kAAX_ProcPtrID_Create_EffectParameters));
   if (!create)
   {
     error = "the module registered no procedure to create an instance";
@@ -164,7 +164,7 @@ bool HostInstance::Start(const HostEffectDescriptor& effect, std::string& error)
     return false;
   }
   const AAX_Result fieldResult =
-    mParameters->ResetFieldData(kAAX_FieldIndex_PrivateData, &mPrivateData, sizeof(mPrivateData));
+      mParameters->ResetFieldData(kAAX_FieldIndex_PrivateData, &mPrivateData, sizeof(mPrivateData));
   if (fieldResult != AAX_SUCCESS)
   {
     error = "the instance did not fill its render context's private data: " + DescribeResult(fieldResult);
@@ -191,8 +191,9 @@ bool HostInstance::Close(std::string& error)
   }
   if (mController.References() != 0 || mDelegate.References() != 0)
   {
-    error = "the instance kept " + std::to_string(mController.References()) + " reference(s) to its controller and " +
-            std::to_string(mDelegate.References()) + " to its automation delegate after its release";
+    error = "the instance kept " + std::to_string(mController.References()) +
+            " reference(s) to its controller and " + std::to_string(mDelegate.References()) +
+            " to its automation delegate after its release";
     return false;
   }
   return true;
@@ -230,7 +231,8 @@ std::string HostInstance::MasterBypassId() const
   return id;
 }
 
-AAX_Result HostInstance::NormalizedFromText(const std::string& id, const std::string& text, double& normalized) const
+AAX_Result HostInstance::NormalizedFromText(const std::string& id, const std::string& text,
+                                            double& normalized) const
 {
   return mParameters->GetParameterValueFromString(id.c_str(), &normalized, text.c_str());
 }
@@ -248,7 +250,8 @@ AAX_Result HostInstance::PlainValue(const std::string& id, double& value) const
 std::vector<unsigned char> HostInstance::MakeChunkBuffer(AAX_CTypeID chunkId, int32_t dataSize) const
 {
   // Header and data, never less than the chunk record itself; the header names the plug-in as a host does.
-  const size_t size = std::max(sizeof(AAX_SPlugInChunkHeader) + static_cast<size_t>(dataSize), sizeof(AAX_SPlugInChunk));
+  const size_t size =
+      std::max(sizeof(AAX_SPlugInChunkHeader) + static_cast<size_t>(dataSize), sizeof(AAX_SPlugInChunk));
   std::vector<unsigned char> buffer(size, 0);
   AAX_SPlugInChunkHeader header{};
   header.fSize = dataSize;

@@ -105,7 +105,8 @@ public:
   bool SaveChunk(AAX_CTypeID chunkId, std::vector<unsigned char>& data, std::string& error) const;
 
   /** Renders one block of numChannels float buffers through the component's process procedure. */
-  void Render(float* const* inputs, float* const* outputs, int32_t numChannels, int32_t numFrames, int64_t clock);
+  void Render(float* const* inputs, float* const* outputs, int32_t numChannels, int32_t numFrames,
+              int64_t clock);
   std::vector<int32_t> TakeLatencyReports() { return mController.TakeLatencyReports(); }
 
 private:
@@ -116,7 +117,7 @@ private:
   HostAutomationDelegate mDelegate;
   HostController mController;
   const HostComponentDescriptor& mComponent;
-  IACFUnknown* mCreated = nullptr;                  // the create procedure's reference
+  IACFUnknown* mCreated = nullptr;                    // the create procedure's reference
   AAX_IACFEffectParameters_V4* mParameters = nullptr; // the reference QueryInterface gave
   bool mInitialized = false;
   void* mPrivateData = nullptr; // the field that ResetFieldData fills; the render context points at it

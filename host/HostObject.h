@@ -8,9 +8,9 @@
 namespace vornix::host
 {
 
-/** IACFUnknown for an object the host owns and hands to the module: it answers IACFUnknown and its own interface
- *  id, and counts the references the module takes so that teardown can check that every one was given back.
- *  It never deletes itself; the host ends it when the module is done with it. */
+/** IACFUnknown for an object the host owns and hands to the module: it answers IACFUnknown and its own
+ * interface id, and counts the references the module takes so that teardown can check that every one was
+ * given back. It never deletes itself; the host ends it when the module is done with it. */
 template <class Interface>
 class HostObject : public Interface
 {

@@ -53,8 +53,10 @@ bool HostSession::Open(const std::string& modulePath, std::string& error)
   if ((version >> 32) != (kAAXSDKVersion >> 32))
   {
     char text[160];
-    std::snprintf(text, sizeof(text), "the module's SDK version 0x%016" PRIx64 " has major version %" PRIu64
-                  "; this host speaks major version %" PRIu64, version, version >> 32, kAAXSDKVersion >> 32);
+    std::snprintf(text, sizeof(text),
+                  "the module's SDK version 0x%016" PRIx64 " has major version %" PRIu64
+                  "; this host speaks major version %" PRIu64,
+                  version, version >> 32, kAAXSDKVersion >> 32);
     error = text;
     Unload();
     return false;

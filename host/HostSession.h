@@ -51,12 +51,13 @@ public:
   /** Closes the module if Close was not called (an error path); problems are then ignored. */
   ~HostSession();
 
-  /** dlopen, the entry points, the SDK version, start-up and registration. False with error set when the module
-   *  cannot be loaded or started; a registration's failure is no error here: see RegistrationResult. */
+  /** dlopen, the entry points, the SDK version, start-up and registration. False with error set when the
+   * module cannot be loaded or started; a registration's failure is no error here: see RegistrationResult. */
   bool Open(const std::string& modulePath, std::string& error);
   AAX_Result RegistrationResult() const { return mRegistrationResult; }
 
-  /** Shuts the module down; false when it still has objects alive or kept references to the host's objects. */
+  /** Shuts the module down; false when it still has objects alive or kept references to the host's objects.
+   */
   bool Close(std::string& error);
 
   const HostCollection& Collection() const { return mCollection; }

@@ -1,8 +1,10 @@
-// vornix-host: a stand-in for an AAX host. It loads the module, starts and registers it, and reaches instances
-// only through the module's entry points, the registered create procedures and the interfaces they return.
+// vornix-host: a stand-in for an AAX host. It loads the module, starts and registers it, and reaches
+// instances only through the module's entry points, the registered create procedures and the interfaces they
+// return.
 //
 //   vornix-host [--module PATH] describe
-//   vornix-host [--module PATH] render IN.wav OUT.wav [--config mono|stereo] [--block N] [--set NAME=VALUE]...
+//   vornix-host [--module PATH] render IN.wav OUT.wav [--config mono|stereo] [--block N] [--set
+//   NAME=VALUE]...
 //                                      [--at FRAME:NAME=VALUE]... [--chunk FILE] [--bypass]
 //   vornix-host [--module PATH] chunk save OUT [--load IN] [--set NAME=VALUE]...
 //   vornix-host [--module PATH] chunk load IN
@@ -35,12 +37,12 @@ using vornix::host::HostInstance;
 using vornix::host::HostSession;
 
 constexpr const char* kUsage =
-  "usage: vornix-host [--module PATH] COMMAND ...\n"
-  "  describe\n"
-  "  render IN.wav OUT.wav [--config mono|stereo] [--block N] [--set NAME=VALUE]...\n"
-  "         [--at FRAME:NAME=VALUE]... [--chunk FILE] [--bypass]\n"
-  "  chunk save OUT [--load IN] [--set NAME=VALUE]...\n"
-  "  chunk load IN\n";
+    "usage: vornix-host [--module PATH] COMMAND ...\n"
+    "  describe\n"
+    "  render IN.wav OUT.wav [--config mono|stereo] [--block N] [--set NAME=VALUE]...\n"
+    "         [--at FRAME:NAME=VALUE]... [--chunk FILE] [--bypass]\n"
+    "  chunk save OUT [--load IN] [--set NAME=VALUE]...\n"
+    "  chunk load IN\n";
 
 constexpr const char* kModuleFileName = "Vornix.aaxplugin";
 constexpr AAX_CTypeID kChunkId = AAX_FourCC("VRX1");
@@ -60,7 +62,7 @@ std::string DefaultModulePath()
   char self[PATH_MAX];
   const ssize_t length = readlink("/proc/self/exe", self, sizeof(self) - 1);
   if (length <= 0)
-    return kModuleFileName;
+    return std::string("./") + kModuleFileName;
   std::string path(self, static_cast<size_t>(length));
   const size_t slash = path.rfind('/');
   return (slash == std::string::npos ? std::string(".") : path.substr(0, slash)) + "/" + kModuleFileName;
@@ -94,7 +96,8 @@ bool ReadChunkFile(const std::string& path, std::vector<unsigned char>& data, st
   }
   if (data.size() > kMaxChunkFileSize)
   {
-    error = "'" + path + "' is too large for a chunk (more than " + std::to_string(kMaxChunkFileSize) + " bytes)";
+    error =
+        "'" + path + "' is too large for a chunk (more than " + std::to_string(kMaxChunkFileSize) + " bytes)";
     return false;
   }
   return true;
@@ -114,8 +117,8 @@ bool OpenRegistered(HostSession& session, const std::string& modulePath, std::st
 }
 
 /** An instance of the first registered effect, with the component whose input stem format is stemFormat. */
-std::unique_ptr<HostInstance> CreateInstance(const HostSession& session, int32_t stemFormat, double sampleRate,
-                                             std::string& error)
+std::unique_ptr<HostInstance> CreateInstance(const HostSession& session, int32_t stemFormat,
+                                             double sampleRate, std::string& error)
 {
   const auto& effects = session.Collection().Effects();
   if (effects.empty())
@@ -154,8 +157,9 @@ bool ListPluginParameters(const HostInstance& instance, PluginParameters& parame
   for (int i = 0; i < kNumPluginParams; ++i)
   {
     const std::string id = std::to_string(i + 1);
-    const auto found = std::find_if(listed.begin(), listed.end(),
-                                    [&id](const vornix::host::ParameterInfo& info) { return info.mId == id; });
+    const auto found =
+        std::find_if(listed.begin(), listed.end(),
+                     [&id](const vornix::host::ParameterInfo& info) { return info.mId == id; });
     if (found == listed.end())
     {
       error = "the instance lists no parameter with the id \"" + id + "\"";
@@ -241,12 +245,15 @@ json DescribeRegistration(const HostSession& session)
   description["result"] = session.RegistrationResult();
   description["assertions"] = json::array();
   for (const auto& assertion : session.Services().Assertions())
-    description["assertions"].push_back(
-      {{"unit", assertion.mUnit}, {"line", assertion.mLine}, {"text", assertion.mText}, {"flag", assertion.mFlags}});
+    description["assertions"].push_back({{"unit", assertion.mUnit},
+                                         {"line", assertion.mLine},
+                                         {"text", assertion.mText},
+                                         {"flag", assertion.mFlags}});
   description["traces"] = session.Services().Traces();
   description["package_names"] = collection.PackageNames();
   description["maker"] = collection.Maker() ? json(*collection.Maker()) : json(nullptr);
-  description["package_version"] = collection.PackageVersion() ? json(*collection.PackageVersion()) : json(nullptr);
+  description["package_version"] =
+      collection.PackageVersion() ? json(*collection.PackageVersion()) : json(nullptr);
   description["effects"] = json::array();
   for (const vornix::host::EffectRecord& effect : collection.Effects())
   {
@@ -381,11 +388,12 @@ int RunRender(const std::vector<std::string>& args, const std::string& modulePat
   if (in.mChannels < 1 || in.mChannels > 2)
     return Fail("'" + options.mInPath + "' has " + std::to_string(in.mChannels) +
                 " channels; 1 or 2 are supported");
-  const std::string config = options.mConfig.empty() ? (in.mChannels == 1 ? "mono" : "stereo") : options.mConfig;
+  const std::string config =
+      options.mConfig.empty() ? (in.mChannels == 1 ? "mono" : "stereo") : options.mConfig;
   const int numChannels = config == "mono" ? 1 : 2;
   if (numChannels != in.mChannels)
-    return Fail("the " + config + " configuration needs a " + std::to_string(numChannels) + "-channel file; '" +
-                options.mInPath + "' has " + std::to_string(in.mChannels));
+    return Fail("the " + config + " configuration needs a " + std::to_string(numChannels) +
+                "-channel file; '" + options.mInPath + "' has " + std::to_string(in.mChannels));
   std::vector<unsigned char> chunk;
   if (!options.mChunkPath.empty() && !ReadChunkFile(options.mChunkPath, chunk, error))
     return Fail(error);
@@ -394,8 +402,8 @@ int RunRender(const std::vector<std::string>& args, const std::string& modulePat
   if (!OpenRegistered(session, modulePath, error))
     return Fail(error);
   std::unique_ptr<HostInstance> instance =
-    CreateInstance(session, numChannels == 1 ? AAX_eStemFormat_Mono : AAX_eStemFormat_Stereo,
-                   static_cast<double>(in.mSampleRate), error);
+      CreateInstance(session, numChannels == 1 ? AAX_eStemFormat_Mono : AAX_eStemFormat_Stereo,
+                     static_cast<double>(in.mSampleRate), error);
   if (!instance)
     return Fail(error);
   PluginParameters parameters;
@@ -468,8 +476,8 @@ int RunRender(const std::vector<std::string>& args, const std::string& modulePat
     {
       for (int32_t i = 0; i < numFrames; ++i)
         inputs[static_cast<size_t>(c)][i] =
-          static_cast<float>(in.mSamples[static_cast<size_t>(frame + i) * static_cast<size_t>(numChannels) +
-                                         static_cast<size_t>(c)]);
+            static_cast<float>(in.mSamples[static_cast<size_t>(frame + i) * static_cast<size_t>(numChannels) +
+                                           static_cast<size_t>(c)]);
       std::fill(outputs[static_cast<size_t>(c)], outputs[static_cast<size_t>(c)] + numFrames, 0.0f);
     }
     instance->Render(inputs.data(), outputs.data(), numChannels, numFrames, frame);
@@ -477,8 +485,8 @@ int RunRender(const std::vector<std::string>& args, const std::string& modulePat
       latencyLines += "latency " + std::to_string(end) + " " + std::to_string(latency) + "\n";
     for (int c = 0; c < numChannels; ++c)
       for (int32_t i = 0; i < numFrames; ++i)
-        out.mSamples[static_cast<size_t>(frame + i) * static_cast<size_t>(numChannels) + static_cast<size_t>(c)] =
-          outputs[static_cast<size_t>(c)][i];
+        out.mSamples[static_cast<size_t>(frame + i) * static_cast<size_t>(numChannels) +
+                     static_cast<size_t>(c)] = outputs[static_cast<size_t>(c)][i];
     frame = end;
   }
 
@@ -496,12 +504,13 @@ int RunChunkSave(const std::vector<std::string>& args, const std::string& module
   std::vector<std::string> settings;
   for (size_t i = 0; i < args.size(); ++i)
   {
+    const std::string option = args[i];
     std::string value;
-    if (args[i] == "--load" || args[i] == "--set")
+    if (option == "--load" || option == "--set")
     {
       if (!TakeValue(args, i, value, error))
         return Fail(error);
-      if (args[i - 1] == "--load")
+      if (option == "--load")
         loadPath = value;
       else
         settings.push_back(value);
@@ -522,7 +531,8 @@ int RunChunkSave(const std::vector<std::string>& args, const std::string& module
   HostSession session;
   if (!OpenRegistered(session, modulePath, error))
     return Fail(error);
-  std::unique_ptr<HostInstance> instance = CreateInstance(session, AAX_eStemFormat_Stereo, kChunkSampleRate, error);
+  std::unique_ptr<HostInstance> instance =
+      CreateInstance(session, AAX_eStemFormat_Stereo, kChunkSampleRate, error);
   if (!instance)
     return Fail(error);
   PluginParameters parameters;
@@ -563,7 +573,8 @@ int RunChunkLoad(const std::vector<std::string>& args, const std::string& module
   HostSession session;
   if (!OpenRegistered(session, modulePath, error))
     return Fail(error);
-  std::unique_ptr<HostInstance> instance = CreateInstance(session, AAX_eStemFormat_Stereo, kChunkSampleRate, error);
+  std::unique_ptr<HostInstance> instance =
+      CreateInstance(session, AAX_eStemFormat_Stereo, kChunkSampleRate, error);
   if (!instance)
     return Fail(error);
   PluginParameters parameters;
@@ -578,10 +589,10 @@ int RunChunkLoad(const std::vector<std::string>& args, const std::string& module
     double value = 0.0;
     const std::optional<double> hostValue = instance->HostValue(id);
     report["parameters"].push_back(
-      {{"id", id},
-       {"name", parameters.mNames[static_cast<size_t>(i)]},
-       {"value", instance->PlainValue(id, value) == AAX_SUCCESS ? json(value) : json(nullptr)},
-       {"normalized", hostValue ? json(*hostValue) : json(nullptr)}});
+        {{"id", id},
+         {"name", parameters.mNames[static_cast<size_t>(i)]},
+         {"value", instance->PlainValue(id, value) == AAX_SUCCESS ? json(value) : json(nullptr)},
+         {"normalized", hostValue ? json(*hostValue) : json(nullptr)}});
   }
   if (!CloseAll(instance, session, error))
     return Fail(error);
@@ -607,9 +618,9 @@ struct Command
 
 // The commands by name; a new command is one more entry here.
 constexpr Command kCommands[] = {
-  {"describe", &RunDescribe},
-  {"render", &RunRender},
-  {"chunk", &RunChunk},
+    {"describe", &RunDescribe},
+    {"render", &RunRender},
+    {"chunk", &RunChunk},
 };
 
 int Run(std::vector<std::string> args)
@@ -619,9 +630,10 @@ int Run(std::vector<std::string> args)
     if (args[i] == "--module")
     {
       std::string error;
-      if (!TakeValue(args, i, modulePath, error))
-        return Fail(error);
-      args.erase(args.begin() + static_cast<std::ptrdiff_t>(i - 1), args.begin() + static_cast<std::ptrdiff_t>(i + 1));
+      if (!TakeValue(args, i, modulePath, error) || modulePath.empty())
+        return Fail(error.empty() ? "--module needs a path" : error);
+      args.erase(args.begin() + static_cast<std::ptrdiff_t>(i - 1),
+                 args.begin() + static_cast<std::ptrdiff_t>(i + 1));
       break;
     }
   if (args.empty())

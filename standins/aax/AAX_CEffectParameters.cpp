@@ -159,7 +159,8 @@ AAX_Result AAX_CEffectParameters::GetParameterNumberOfSteps(AAX_CParamID id, int
 
 // The base knows only normalised values, so its text form of a value is the normalised value itself;
 // a derived class with plain values and display texts overrides these conversions.
-AAX_Result AAX_CEffectParameters::GetParameterValueString(AAX_CParamID id, char* text, int32_t maxLength) const
+AAX_Result AAX_CEffectParameters::GetParameterValueString(AAX_CParamID id, char* text,
+                                                          int32_t maxLength) const
 {
   const AAX_CParameter* parameter = FindParameter(id);
   if (!parameter)
@@ -263,7 +264,8 @@ AAX_Result AAX_CEffectParameters::SetChunk(AAX_CTypeID, const AAX_SPlugInChunk* 
   return chunk ? AAX_ERROR_INVALID_CHUNK_ID : AAX_ERROR_NULL_ARGUMENT;
 }
 
-AAX_Result AAX_CEffectParameters::CompareActiveChunk(const AAX_SPlugInChunk* chunk, AAX_CBoolean* isEqual) const
+AAX_Result AAX_CEffectParameters::CompareActiveChunk(const AAX_SPlugInChunk* chunk,
+                                                     AAX_CBoolean* isEqual) const
 {
   if (!chunk || !isEqual)
     return AAX_ERROR_NULL_ARGUMENT;
@@ -299,7 +301,8 @@ AAX_Result AAX_CEffectParameters::TimerWakeup()
   return AAX_SUCCESS;
 }
 
-AAX_Result AAX_CEffectParameters::UpdateParameterNormalizedValue(AAX_CParamID id, double value, AAX_EUpdateSource)
+AAX_Result AAX_CEffectParameters::UpdateParameterNormalizedValue(AAX_CParamID id, double value,
+                                                                 AAX_EUpdateSource)
 {
   AAX_CParameter* parameter = FindParameter(id);
   if (!parameter)

@@ -8,11 +8,12 @@
 #include "AAX_IEffectParameters.h"
 #include "AAX_IHost.h"
 
-/** One parameter as the host sees it: identifier, name, normalised value and default, steps (0: continuous). */
+/** One parameter as the host sees it: id, name, normalised value and default, steps (0: continuous). */
 class AAX_CParameter
 {
 public:
-  AAX_CParameter(const char* id, const char* name, double defaultNormalized, int32_t numSteps, bool automatable);
+  AAX_CParameter(const char* id, const char* name, double defaultNormalized, int32_t numSteps,
+                 bool automatable);
 
   const std::string& Identifier() const { return mId; }
   const std::string& Name() const { return mName; }

@@ -5,7 +5,7 @@
 
 // What the host offers a module and its instances.
 
-/** The host's services: where the module's assertion reports and trace messages go (IID_IAAXHostServicesV1). */
+/** The host's services, where the module's assertion reports and traces go (IID_IAAXHostServicesV1). */
 class AAX_IACFHostServices : public IACFUnknown
 {
 public:

@@ -21,17 +21,17 @@ constexpr ACFRESULT ACF_E_UNEXPECTED = -2147418113;  // 0x8000FFFF
 /** Interface ids: one per interface and version. */
 enum : acfIID
 {
-  IID_IACFUnknown = 0x41434655,                   // 'ACFU'
-  IID_IAAXHostServicesV1 = 0x48535631,            // 'HSV1'
-  IID_IAAXCollectionV1 = 0x434f4c31,              // 'COL1'
-  IID_IAAXControllerV1 = 0x43544c31,              // 'CTL1'
-  IID_IAAXAutomationDelegateV1 = 0x41555431,      // 'AUT1'
-  IID_IAAXEffectParametersV1 = 0x45505631,        // 'EPV1'
-  IID_IAAXEffectParametersV2 = 0x45505632,        // 'EPV2'
-  IID_IAAXEffectParametersV3 = 0x45505633,        // 'EPV3'
-  IID_IAAXEffectParametersV4 = 0x45505634,        // 'EPV4'
-  IID_IAAXEffectGUIV1 = 0x47554931,               // 'GUI1'
-  IID_IAAXViewContainerV1 = 0x56435631,           // 'VCV1'
+  IID_IACFUnknown = 0x41434655,              // 'ACFU'
+  IID_IAAXHostServicesV1 = 0x48535631,       // 'HSV1'
+  IID_IAAXCollectionV1 = 0x434f4c31,         // 'COL1'
+  IID_IAAXControllerV1 = 0x43544c31,         // 'CTL1'
+  IID_IAAXAutomationDelegateV1 = 0x41555431, // 'AUT1'
+  IID_IAAXEffectParametersV1 = 0x45505631,   // 'EPV1'
+  IID_IAAXEffectParametersV2 = 0x45505632,   // 'EPV2'
+  IID_IAAXEffectParametersV3 = 0x45505633,   // 'EPV3'
+  IID_IAAXEffectParametersV4 = 0x45505634,   // 'EPV4'
+  IID_IAAXEffectGUIV1 = 0x47554931,          // 'GUI1'
+  IID_IAAXViewContainerV1 = 0x56435631,      // 'VCV1'
 };
 
 /** The root interface: reference counting and interface discovery. */
@@ -67,6 +67,12 @@ private:
 };
 
 /** Implements IACFUnknown's counting in a class that also derives from CACFUnknown. */
-#define ACF_DECLARE_STANDARD_UNKNOWN()                                                                            \
-  acfUInt32 AddRef() override { return InternalAddRef(); }                                                        \
-  acfUInt32 Release() override { return InternalRelease(); }
+#define ACF_DECLARE_STANDARD_UNKNOWN()                                                                       \
+  acfUInt32 AddRef() override                                                                                \
+  {                                                                                                          \
+    return InternalAddRef();                                                                                 \
+  }                                                                                                          \
+  acfUInt32 Release() override                                                                               \
+  {                                                                                                          \
+    return InternalRelease();                                                                                \
+  }

@@ -1,4 +1,5 @@
-// AAX_CEffectGUI: the editor's view opens in the host's container and closes when the container is taken away.
+// AAX_CEffectGUI: the editor's view opens in the host's container and closes when the container is taken
+// away.
 #include <gtest/gtest.h>
 
 #include <string>

@@ -82,7 +82,8 @@ public:
   std::vector<std::string> mEvents;
 };
 
-/** The controller an instance is initialised with; it also hands out the automation delegate, if given one. */
+/** The controller an instance is initialised with; it also hands out the automation delegate, if given one.
+ */
 class FakeController : public FakeHostObject<AAX_IACFController>
 {
 public:

@@ -87,15 +87,15 @@ TEST(CACFUnknownTest, ConcurrentReferencesEndInOneDeletion)
   std::vector<std::thread> threads;
   for (int t = 0; t < kThreads; ++t)
     threads.emplace_back(
-      [probe]
-      {
-        for (int i = 0; i < kRounds; ++i)
+        [probe]
         {
-          probe->InternalAddRef();
-          probe->InternalRelease();
-        }
-        probe->InternalRelease(); // this thread's own reference
-      });
+          for (int i = 0; i < kRounds; ++i)
+          {
+            probe->InternalAddRef();
+            probe->InternalRelease();
+          }
+          probe->InternalRelease(); // this thread's own reference
+        });
   for (std::thread& thread : threads)
     thread.join();
   EXPECT_EQ(destroyed, 0);

@@ -62,7 +62,8 @@ public:
   }
   AAX_Result HandleAssertFailure(const char* unit, int32_t line, const char* text, int32_t flags) override
   {
-    mReports.push_back(std::string(unit) + ":" + std::to_string(line) + ":" + text + ":" + std::to_string(flags));
+    mReports.push_back(std::string(unit) + ":" + std::to_string(line) + ":" + text + ":" +
+                       std::to_string(flags));
     return AAX_SUCCESS;
   }
   AAX_Result Trace(int32_t, const char*) override { return AAX_SUCCESS; }
@@ -114,8 +115,8 @@ TEST_F(RegistrationTest, DescribeWorksOnTheHostsCollectionAndItsResultIsTheRegis
   EXPECT_EQ(ACFRegisterPlugin(&mCollection, &definition), AAX_ERROR_DUPLICATE_EFFECT_ID);
   EXPECT_EQ(definition, nullptr);
   EXPECT_EQ(gDescribeCalls, 1);
-  EXPECT_EQ(mCollection.mCalls, (std::vector<std::string>{"descriptor", "package Pkg", "maker Maker", "version 7",
-                                                          "effect com.example.aax.Test"}));
+  EXPECT_EQ(mCollection.mCalls, (std::vector<std::string>{"descriptor", "package Pkg", "maker Maker",
+                                                          "version 7", "effect com.example.aax.Test"}));
 }
 
 TEST_F(RegistrationTest, AnExceptionFromDescribeFailsTheRegistration)
@@ -125,17 +126,17 @@ TEST_F(RegistrationTest, AnExceptionFromDescribeFailsTheRegistration)
     AAX_Result (*mDescribe)(AAX_ICollection*);
     AAX_Result mExpected;
   } cases[] = {
-    {[](AAX_ICollection*) -> AAX_Result
-     {
-       AAX_CheckedResult checked;
-       checked = AAX_ERROR_INVALID_CHUNK_ID;
-       return AAX_SUCCESS;
-     },
-     AAX_ERROR_INVALID_CHUNK_ID},
-    {[](AAX_ICollection*) -> AAX_Result { throw AAX_CheckedResult::Exception(AAX_SUCCESS); },
-     AAX_ERROR_UNKNOWN_EXCEPTION},
-    {[](AAX_ICollection*) -> AAX_Result { throw std::bad_alloc(); }, AAX_ERROR_UNKNOWN_EXCEPTION},
-    {[](AAX_ICollection*) -> AAX_Result { throw 42; }, AAX_ERROR_UNKNOWN_EXCEPTION},
+      {[](AAX_ICollection*) -> AAX_Result
+       {
+         AAX_CheckedResult checked;
+         checked = AAX_ERROR_INVALID_CHUNK_ID;
+         return AAX_SUCCESS;
+       },
+       AAX_ERROR_INVALID_CHUNK_ID},
+      {[](AAX_ICollection*) -> AAX_Result { throw AAX_CheckedResult::Exception(AAX_SUCCESS); },
+       AAX_ERROR_UNKNOWN_EXCEPTION},
+      {[](AAX_ICollection*) -> AAX_Result { throw std::bad_alloc(); }, AAX_ERROR_UNKNOWN_EXCEPTION},
+      {[](AAX_ICollection*) -> AAX_Result { throw 42; }, AAX_ERROR_UNKNOWN_EXCEPTION},
   };
   for (const auto& c : cases)
   {

@@ -98,12 +98,19 @@ TEST_F(HostToolTest, DescribePrintsTheRegistration)
   {
     SCOPED_TRACE(i);
     const json& component = effect["components"][i];
-    const json properties = {{"11", 0x4b737472}, {"12", 0x56525831},
-                             {"13", expected[i].mNativeId}, {"14", expected[i].mAudioSuiteId},
-                             {"51", expected[i].mStemFormat}, {"52", expected[i].mStemFormat},
-                             {"56", 0}, {"60", 1}, {"300", 1}, {"306", 1}};
+    const json properties = {{"11", 0x4b737472},
+                             {"12", 0x56525831},
+                             {"13", expected[i].mNativeId},
+                             {"14", expected[i].mAudioSuiteId},
+                             {"51", expected[i].mStemFormat},
+                             {"52", expected[i].mStemFormat},
+                             {"56", 0},
+                             {"60", 1},
+                             {"300", 1},
+                             {"306", 1}};
     EXPECT_EQ(component["properties"], properties);
-    EXPECT_EQ(component["nodes"], json::parse(R"([{"type": 3, "name": "Transport", "channel_mask": 65535}])"));
+    EXPECT_EQ(component["nodes"],
+              json::parse(R"([{"type": 3, "name": "Transport", "channel_mask": 65535}])"));
     EXPECT_EQ(component["side_chain_inputs"], 0);
     EXPECT_EQ(component["meters"], json::array());
     EXPECT_EQ(component["aux_output_stems"], json::array());
@@ -113,8 +120,9 @@ TEST_F(HostToolTest, DescribePrintsTheRegistration)
 
 TEST_F(HostToolTest, RenderingThroughTheModuleMatchesVornixRenderBitForBit)
 {
-  const std::vector<std::string> settings = {"--block", "100", "--set", "Vyre=70", "--set", "3=35", "--set",
-                                             "Oversampling=1", "--at", "250:Shape=80", "--at", "250:Input=-4.5"};
+  const std::vector<std::string> settings = {"--block", "100",          "--set", "Vyre=70",
+                                             "--set",   "3=35",         "--set", "Oversampling=1",
+                                             "--at",    "250:Shape=80", "--at",  "250:Input=-4.5"};
   const struct
   {
     int mChannels;
@@ -161,7 +169,7 @@ TEST_F(HostToolTest, MasterBypassPassesTheInputThroughTheFrameworksDelay)
   const std::string in = File("in.wav"), out = File("out.wav");
   ASSERT_TRUE(MakeSoxFile(in, 48000, 2, "synth 2000s sine 440 sine 97"));
   const RunResult result =
-    Host({"render", in, out, "--set", "Oversampling=1", "--set", "Vyre=90", "--bypass", "--block", "256"});
+      Host({"render", in, out, "--set", "Oversampling=1", "--set", "Vyre=90", "--bypass", "--block", "256"});
   ASSERT_EQ(result.mExitCode, 0) << result.mStderr;
   EXPECT_EQ(result.mStderr, "");
   const AudioData input = Read(in), output = Read(out);
@@ -181,9 +189,10 @@ TEST_F(HostToolTest, ChunksRoundTripInTheirLayout)
   EXPECT_EQ(freshBytes, expected);
   EXPECT_EQ(freshBytes.substr(44, 8), std::string("\0\0\0\0\0\0\x59\x40", 8));
 
-  ASSERT_EQ(Host({"chunk", "save", changed, "--set", "Mix=25", "--set", "Input=-6", "--set", "Oversampling=1"})
-              .mExitCode,
-            0);
+  ASSERT_EQ(
+      Host({"chunk", "save", changed, "--set", "Mix=25", "--set", "Input=-6", "--set", "Oversampling=1"})
+          .mExitCode,
+      0);
   const json report = HostJson({"chunk", "load", changed});
   EXPECT_EQ(report["result"], 0);
   ASSERT_EQ(report["parameters"].size(), 7u);
@@ -193,8 +202,8 @@ TEST_F(HostToolTest, ChunksRoundTripInTheirLayout)
     const char* mName;
     double mValue;
     double mNormalized;
-  } parameters[] = {{"1", "Vyre", 0, 0},   {"2", "Input", -6, 0.375},      {"3", "Output", 0, 0.5},
-                    {"4", "Shape", 0, 0},  {"5", "Mix", 25, 0.25},         {"6", "Oversampling", 1, 1},
+  } parameters[] = {{"1", "Vyre", 0, 0},  {"2", "Input", -6, 0.375}, {"3", "Output", 0, 0.5},
+                    {"4", "Shape", 0, 0}, {"5", "Mix", 25, 0.25},    {"6", "Oversampling", 1, 1},
                     {"7", "Bypass", 0, 0}};
   for (size_t i = 0; i < 7; ++i)
   {
@@ -217,18 +226,19 @@ TEST_F(HostToolTest, ChunksRoundTripInTheirLayout)
   const std::string in = File("in.wav"), fromChunk = File("chunk.wav"), fromSettings = File("settings.wav");
   ASSERT_TRUE(MakeSoxFile(in, 48000, 2, "synth 600s sine 440"));
   ASSERT_EQ(Host({"render", in, fromChunk, "--chunk", changed}).mExitCode, 0);
-  ASSERT_EQ(Host({"render", in, fromSettings, "--set", "Mix=25", "--set", "Input=-6", "--set", "Oversampling=1"})
-              .mExitCode,
-            0);
+  ASSERT_EQ(
+      Host({"render", in, fromSettings, "--set", "Mix=25", "--set", "Input=-6", "--set", "Oversampling=1"})
+          .mExitCode,
+      0);
   EXPECT_EQ(Read(fromChunk).mSamples, Read(fromSettings).mSamples);
 }
 
 TEST_F(HostToolTest, ShortChunksRestoreWhatTheyHold)
 {
   const std::string full = File("full.bin");
-  ASSERT_EQ(Host({"chunk", "save", full, "--set", "Vyre=40", "--set", "Input=6", "--set", "Output=-3", "--set",
-                  "Shape=20", "--set", "Mix=60"})
-              .mExitCode,
+  ASSERT_EQ(Host({"chunk", "save", full, "--set", "Vyre=40", "--set", "Input=6", "--set", "Output=-3",
+                  "--set", "Shape=20", "--set", "Mix=60"})
+                .mExitCode,
             0);
   const std::string bytes = ReadTextFile(full);
   const struct
@@ -236,12 +246,12 @@ TEST_F(HostToolTest, ShortChunksRestoreWhatTheyHold)
     size_t mLength;
     std::map<std::string, double> mValues;
   } cases[] = {
-    // 30 bytes: Vyre and Input complete, Output cut short (set to 0), the rest untouched.
-    {30, {{"Vyre", 40}, {"Input", 6}, {"Output", 0}, {"Shape", 0}, {"Mix", 100}}},
-    // 44 bytes: the four first parameters complete, Mix, the first one missing, set to 0.
-    {44, {{"Vyre", 40}, {"Input", 6}, {"Output", -3}, {"Shape", 20}, {"Mix", 0}}},
-    {5, {{"Vyre", 0}, {"Input", 0}, {"Output", 0}, {"Shape", 0}, {"Mix", 100}}},
-    {0, {{"Vyre", 0}, {"Input", 0}, {"Output", 0}, {"Shape", 0}, {"Mix", 100}}},
+      // 30 bytes: Vyre and Input complete, Output cut short (set to 0), the rest untouched.
+      {30, {{"Vyre", 40}, {"Input", 6}, {"Output", 0}, {"Shape", 0}, {"Mix", 100}}},
+      // 44 bytes: the four first parameters complete, Mix, the first one missing, set to 0.
+      {44, {{"Vyre", 40}, {"Input", 6}, {"Output", -3}, {"Shape", 20}, {"Mix", 0}}},
+      {5, {{"Vyre", 0}, {"Input", 0}, {"Output", 0}, {"Shape", 0}, {"Mix", 100}}},
+      {0, {{"Vyre", 0}, {"Input", 0}, {"Output", 0}, {"Shape", 0}, {"Mix", 100}}},
   };
   for (const auto& c : cases)
   {
@@ -266,35 +276,35 @@ TEST_F(HostToolTest, BadInputNamesTheProblemAndLeavesNoOutput)
     std::vector<std::string> mArgs;
     const char* mMentions;
   } cases[] = {
-    {{"render", missing, out}, "missing.wav"},
-    {{"render", three, out}, "3 channels"},
-    {{"render", good, out, "--config", "mono"}, "mono configuration"},
-    {{"render", mono, out, "--config", "stereo"}, "stereo configuration"},
-    {{"render", good, out, "--config", "surround"}, "--config"},
-    {{"render", good, out, "--set", "Warmth=3"}, "Warmth"},
-    {{"render", good, out, "--set", "7=1"}, "'7'"},
-    {{"render", good, out, "--set", "Mix=loud"}, "not a number"},
-    {{"render", good, out, "--block", "0"}, "block"},
-    {{"render", good, out, "--at", "101:Mix=0"}, "beyond"},
-    {{"render", good, out, "--chunk", File("missing.bin")}, "missing.bin"},
-    {{"render", good, out, "--frobnicate"}, "--frobnicate"},
-    {{"render", good, out, "--set"}, "--set needs a value"},
-    {{"render", good}, "IN.wav and OUT.wav"},
-    {{"render", good, File("no/such/dir.wav")}, "cannot write"},
-    {{"chunk", "save"}, "OUT"},
-    {{"chunk", "save", out, "--load", File("missing.bin")}, "missing.bin"},
-    {{"chunk", "save", out, "--set", "Mix=x"}, "not a number"},
-    {{"chunk", "load", File("missing.bin")}, "missing.bin"},
-    {{"chunk", "copy", out}, "save or load"},
-    {{"describe", "now"}, "no arguments"},
-    {{"frobnicate"}, "unknown command"},
-    {{"describe", "--module"}, "--module needs a value"},
-    {{"--module", File("nothing.so"), "describe"}, "nothing.so"},
-    {{"--module", good, "describe"}, "cannot load the module"},
-    {{"--module", FAKE_MODULE_OldSdk_PATH, "describe"}, "major version 1"},
-    {{"--module", FAKE_MODULE_NoShutdown_PATH, "render", good, out}, "ACFShutdown"},
-    {{"--module", FAKE_MODULE_FailingRegistration_PATH, "render", good, out}, "registration failed"},
-    {{"--module", FAKE_MODULE_FailingRegistration_PATH, "chunk", "save", out}, "-20004"},
+      {{"render", missing, out}, "missing.wav"},
+      {{"render", three, out}, "3 channels"},
+      {{"render", good, out, "--config", "mono"}, "mono configuration"},
+      {{"render", mono, out, "--config", "stereo"}, "stereo configuration"},
+      {{"render", good, out, "--config", "surround"}, "--config"},
+      {{"render", good, out, "--set", "Warmth=3"}, "Warmth"},
+      {{"render", good, out, "--set", "7=1"}, "'7'"},
+      {{"render", good, out, "--set", "Mix=loud"}, "not a number"},
+      {{"render", good, out, "--block", "0"}, "block"},
+      {{"render", good, out, "--at", "101:Mix=0"}, "beyond"},
+      {{"render", good, out, "--chunk", File("missing.bin")}, "missing.bin"},
+      {{"render", good, out, "--frobnicate"}, "--frobnicate"},
+      {{"render", good, out, "--set"}, "--set needs a value"},
+      {{"render", good}, "IN.wav and OUT.wav"},
+      {{"render", good, File("no/such/dir.wav")}, "cannot write"},
+      {{"chunk", "save"}, "OUT"},
+      {{"chunk", "save", out, "--load", File("missing.bin")}, "missing.bin"},
+      {{"chunk", "save", out, "--set", "Mix=x"}, "not a number"},
+      {{"chunk", "load", File("missing.bin")}, "missing.bin"},
+      {{"chunk", "copy", out}, "save or load"},
+      {{"describe", "now"}, "no arguments"},
+      {{"frobnicate"}, "unknown command"},
+      {{"describe", "--module"}, "--module needs a value"},
+      {{"--module", File("nothing.so"), "describe"}, "nothing.so"},
+      {{"--module", good, "describe"}, "cannot load the module"},
+      {{"--module", FAKE_MODULE_OldSdk_PATH, "describe"}, "major version 1"},
+      {{"--module", FAKE_MODULE_NoShutdown_PATH, "render", good, out}, "ACFShutdown"},
+      {{"--module", FAKE_MODULE_FailingRegistration_PATH, "render", good, out}, "registration failed"},
+      {{"--module", FAKE_MODULE_FailingRegistration_PATH, "chunk", "save", out}, "-20004"},
   };
   for (const auto& c : cases)
   {
