@@ -77,8 +77,9 @@ protected:
     g.OnTimer();
   }
 
-  AaxInstance mInstance;
+  // The window outlives the instance, whose editor may still be open in it at the end.
   FakeWindow mWindow;
+  AaxInstance mInstance;
 };
 
 TEST_F(EditorTest, TheLayoutHasTheBackgroundAndSevenControlsAndNothingAccumulates)
