@@ -22,6 +22,11 @@ AAX_Result CopyText(char* out, int32_t maxLength, const char* text)
   return AAX_SUCCESS;
 }
 
+bool IsMasterBypassId(AAX_CParamID id)
+{
+  return id && std::strcmp(id, kAAXMasterBypassID) == 0;
+}
+
 } // namespace
 
 IPlugAAX::IPlugAAX(const InstanceInfo& info, const PluginConfig& config)
@@ -82,7 +87,7 @@ AAX_Result IPlugAAX::UpdateParameterNormalizedValue(AAX_CParamID id, double valu
   if (std::isnan(value))
     return AAX_ERROR_ARGUMENT_OUT_OF_RANGE;
   value = value < 0.0 ? 0.0 : (value > 1.0 ? 1.0 : value);
-  if (id && std::strcmp(id, kAAXMasterBypassID) == 0)
+  if (IsMasterBypassId(id))
   {
     mMasterBypass.store(value >= 0.5, std::memory_order_relaxed);
     return AAX_CEffectParameters::UpdateParameterNormalizedValue(id, value >= 0.5 ? 1.0 : 0.0, source);
@@ -97,7 +102,7 @@ AAX_Result IPlugAAX::UpdateParameterNormalizedValue(AAX_CParamID id, double valu
 
 AAX_Result IPlugAAX::GetParameterValueString(AAX_CParamID id, char* text, int32_t maxLength) const
 {
-  if (id && std::strcmp(id, kAAXMasterBypassID) == 0)
+  if (IsMasterBypassId(id))
     return CopyText(text, maxLength, IsMasterBypassed() ? "bypass" : "on");
   const int paramIdx = ParamIdxFromId(id);
   if (paramIdx < 0)
@@ -120,7 +125,7 @@ AAX_Result IPlugAAX::GetParameterValueFromString(AAX_CParamID id, double* normal
   const double value = std::strtod(text, &end);
   if (end == text || *end != '\0' || !std::isfinite(value))
     return AAX_ERROR_INVALID_STRING_CONVERSION;
-  if (id && std::strcmp(id, kAAXMasterBypassID) == 0)
+  if (IsMasterBypassId(id))
   {
     *normalizedValue = value >= 0.5 ? 1.0 : 0.0;
     return AAX_SUCCESS;
@@ -134,7 +139,7 @@ AAX_Result IPlugAAX::GetParameterValueFromString(AAX_CParamID id, double* normal
 
 AAX_Result IPlugAAX::GetParameterLabel(AAX_CParamID id, char* label, int32_t maxLength) const
 {
-  if (id && std::strcmp(id, kAAXMasterBypassID) == 0)
+  if (IsMasterBypassId(id))
     return CopyText(label, maxLength, "");
   const int paramIdx = ParamIdxFromId(id);
   if (paramIdx < 0)
@@ -146,7 +151,7 @@ AAX_Result IPlugAAX::GetParameterPlainValue(AAX_CParamID id, double* value) cons
 {
   if (!value)
     return AAX_ERROR_NULL_ARGUMENT;
-  if (id && std::strcmp(id, kAAXMasterBypassID) == 0)
+  if (IsMasterBypassId(id))
   {
     *value = IsMasterBypassed() ? 1.0 : 0.0;
     return AAX_SUCCESS;
