@@ -239,7 +239,10 @@ AAX_Result HostInstance::NormalizedFromText(const std::string& id, const std::st
 
 AAX_Result HostInstance::SetNormalized(const std::string& id, double normalized)
 {
-  return mParameters->SetParameterNormalizedValue(id.c_str(), normalized);
+  const AAX_Result result = mParameters->SetParameterNormalizedValue(id.c_str(), normalized);
+  if (result == AAX_SUCCESS)
+    mDelegate.RecordHostChange(id, normalized);
+  return result;
 }
 
 AAX_Result HostInstance::PlainValue(const std::string& id, double& value) const

@@ -31,7 +31,9 @@ public:
   AAX_Result PostReleaseRequest(AAX_CParamID id) override;
 
   const std::vector<std::string>& Registered() const { return mRegistered; }
-  /** The last normalised value the instance posted for the parameter, if it posted any. */
+  /** A change the host itself made: its copy holds what it sent. */
+  void RecordHostChange(const std::string& id, double normalizedValue) { mValues[id] = normalizedValue; }
+  /** The host's copy of the parameter: the last normalised value the instance posted or the host set. */
   std::optional<double> HostValue(const std::string& id) const;
 
 private:
@@ -92,9 +94,12 @@ public:
   /** The name of the parameter with the id, or nullopt if the instance has none. */
   std::optional<std::string> ParameterName(const std::string& id) const;
   std::string MasterBypassId() const;
+  /** The instance's effect parameters as the create procedure gave them, for the editor's Initialize. */
+  IACFUnknown* EffectParameters() const { return mCreated; }
 
   /** The normalised value of a plain value given as text, through the instance's own conversion. */
   AAX_Result NormalizedFromText(const std::string& id, const std::string& text, double& normalized) const;
+  /** A host parameter change; the host's copy takes the value when the instance accepts it. */
   AAX_Result SetNormalized(const std::string& id, double normalized);
   AAX_Result PlainValue(const std::string& id, double& value) const;
   std::optional<double> HostValue(const std::string& id) const { return mDelegate.HostValue(id); }

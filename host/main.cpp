@@ -3,28 +3,28 @@
 // return.
 //
 //   vornix-host [--module PATH] describe
-//   vornix-host [--module PATH] render IN.wav OUT.wav [--config mono|stereo] [--block N] [--set
-//   NAME=VALUE]...
-//                                      [--at FRAME:NAME=VALUE]... [--chunk FILE] [--bypass]
+//   vornix-host [--module PATH] render IN.wav OUT.wav [--config mono|stereo] [--block N]
+//       [--set NAME=VALUE]... [--at FRAME:NAME=VALUE]... [--chunk FILE] [--bypass]
 //   vornix-host [--module PATH] chunk save OUT [--load IN] [--set NAME=VALUE]...
 //   vornix-host [--module PATH] chunk load IN
+//   vornix-host [--module PATH] editor [--set NAME=VALUE]... [--chunk FILE] [--screen-scale S]
+//       [--script FILE] [--screenshot OUT.png] [--window]
 
 #include <algorithm>
-#include <cerrno>
 #include <climits>
 #include <cstdio>
-#include <cstring>
 #include <exception>
 #include <iostream>
 #include <memory>
 #include <nlohmann/json.hpp>
-#include <optional>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
 #include "AudioFile.h"
 #include "CommandLine.h"
+#include "CommandSupport.h"
+#include "EditorCommand.h"
 #include "HostInstance.h"
 #include "HostSession.h"
 
@@ -32,9 +32,24 @@ namespace
 {
 
 using nlohmann::json;
+using vornix::host::ApplyChange;
+using vornix::host::Change;
+using vornix::host::CloseAll;
+using vornix::host::CreateInstance;
 using vornix::host::DescribeResult;
+using vornix::host::Dump;
+using vornix::host::Fail;
 using vornix::host::HostInstance;
 using vornix::host::HostSession;
+using vornix::host::kChunkId;
+using vornix::host::kChunkSampleRate;
+using vornix::host::ListPluginParameters;
+using vornix::host::OpenRegistered;
+using vornix::host::PluginParameters;
+using vornix::host::ReadChunkFile;
+using vornix::host::ResolveChange;
+using vornix::host::RestoreChunkFile;
+using vornix::host::TakeValue;
 
 constexpr const char* kUsage =
     "usage: vornix-host [--module PATH] COMMAND ...\n"
@@ -42,20 +57,19 @@ constexpr const char* kUsage =
     "  render IN.wav OUT.wav [--config mono|stereo] [--block N] [--set NAME=VALUE]...\n"
     "         [--at FRAME:NAME=VALUE]... [--chunk FILE] [--bypass]\n"
     "  chunk save OUT [--load IN] [--set NAME=VALUE]...\n"
-    "  chunk load IN\n";
+    "  chunk load IN\n"
+    "  editor [--set NAME=VALUE]... [--chunk FILE] [--screen-scale S] [--script FILE]\n"
+    "         [--screenshot OUT.png] [--window]\n"
+    "    script actions, one a line (window pixels; # starts a comment line):\n"
+    "      move|down|drag|up|click X Y, set NAME VALUE, idle MS, close, open,\n"
+    "      chunk save FILE, chunk load FILE, screenshot FILE, state\n"
+    "    state prints one line of JSON: open, width, height, scale, bubble, parameters.\n"
+    "    --window also shows the editor in a window of its own; after the script the host keeps it up\n"
+    "    until the window is closed or the host gets SIGINT or SIGTERM, then prints the state line and\n"
+    "    closes the editor.\n";
 
 constexpr const char* kModuleFileName = "Vornix.aaxplugin";
-constexpr AAX_CTypeID kChunkId = AAX_FourCC("VRX1");
-constexpr int kNumPluginParams = 7;        // the effect's own parameters, ids "1" to "7"
-constexpr double kChunkSampleRate = 48000; // the rate of the instances that chunk commands make
-constexpr size_t kMaxChunkFileSize = 1u << 24;
 constexpr long long kMaxBlockSize = 1 << 24;
-
-int Fail(const std::string& message)
-{
-  std::fprintf(stderr, "vornix-host: %s\n", message.c_str());
-  return 1;
-}
 
 std::string DefaultModulePath()
 {
@@ -66,176 +80,6 @@ std::string DefaultModulePath()
   std::string path(self, static_cast<size_t>(length));
   const size_t slash = path.rfind('/');
   return (slash == std::string::npos ? std::string(".") : path.substr(0, slash)) + "/" + kModuleFileName;
-}
-
-std::string Dump(const json& value)
-{
-  return value.dump(2, ' ', false, json::error_handler_t::replace);
-}
-
-bool ReadChunkFile(const std::string& path, std::vector<unsigned char>& data, std::string& error)
-{
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file)
-  {
-    error = "cannot read '" + path + "': " + std::strerror(errno);
-    return false;
-  }
-  data.clear();
-  unsigned char buffer[4096];
-  size_t read = 0;
-  while ((read = std::fread(buffer, 1, sizeof(buffer), file)) > 0 && data.size() <= kMaxChunkFileSize)
-    data.insert(data.end(), buffer, buffer + read);
-  const bool failed = std::ferror(file) != 0;
-  const int readError = errno;
-  std::fclose(file);
-  if (failed)
-  {
-    error = "cannot read '" + path + "': " + std::strerror(readError);
-    return false;
-  }
-  if (data.size() > kMaxChunkFileSize)
-  {
-    error =
-        "'" + path + "' is too large for a chunk (more than " + std::to_string(kMaxChunkFileSize) + " bytes)";
-    return false;
-  }
-  return true;
-}
-
-/** The module loaded, started and registered; a failed registration is an error here. */
-bool OpenRegistered(HostSession& session, const std::string& modulePath, std::string& error)
-{
-  if (!session.Open(modulePath, error))
-    return false;
-  if (session.RegistrationResult() != AAX_SUCCESS)
-  {
-    error = "the module's registration failed: " + DescribeResult(session.RegistrationResult());
-    return false;
-  }
-  return true;
-}
-
-/** An instance of the first registered effect, with the component whose input stem format is stemFormat. */
-std::unique_ptr<HostInstance> CreateInstance(const HostSession& session, int32_t stemFormat,
-                                             double sampleRate, std::string& error)
-{
-  const auto& effects = session.Collection().Effects();
-  if (effects.empty())
-  {
-    error = "the module registered no effect";
-    return nullptr;
-  }
-  const vornix::host::HostEffectDescriptor& effect = *effects.front().mDescriptor;
-  for (const vornix::host::HostComponentDescriptor* component : effect.Components())
-    if (component->Property(AAX_eProperty_InputStemFormat) == stemFormat)
-      return HostInstance::Create(effect, *component, sampleRate, error);
-  error = std::string("the module registered no component for the ") +
-          (stemFormat == AAX_eStemFormat_Mono ? "mono" : "stereo") + " configuration";
-  return nullptr;
-}
-
-/** Shuts down the instance and then the module: every reference given back, nothing of the module alive. */
-bool CloseAll(std::unique_ptr<HostInstance>& instance, HostSession& session, std::string& error)
-{
-  if (instance && !instance->Close(error))
-    return false;
-  instance.reset();
-  return session.Close(error);
-}
-
-/** The effect's seven parameters as the instance lists them: ids "1" to "7" with their names. */
-struct PluginParameters
-{
-  std::vector<std::string> mIds;
-  std::vector<std::string> mNames;
-};
-
-bool ListPluginParameters(const HostInstance& instance, PluginParameters& parameters, std::string& error)
-{
-  const std::vector<vornix::host::ParameterInfo> listed = instance.Parameters();
-  for (int i = 0; i < kNumPluginParams; ++i)
-  {
-    const std::string id = std::to_string(i + 1);
-    const auto found =
-        std::find_if(listed.begin(), listed.end(),
-                     [&id](const vornix::host::ParameterInfo& info) { return info.mId == id; });
-    if (found == listed.end())
-    {
-      error = "the instance lists no parameter with the id \"" + id + "\"";
-      return false;
-    }
-    parameters.mIds.push_back(id);
-    parameters.mNames.push_back(found->mName);
-  }
-  return true;
-}
-
-/** A parameter change given on the command line, converted by the instance to a normalised value. */
-struct Change
-{
-  long long mFrame = 0;
-  std::string mId;
-  double mNormalized = 0.0;
-};
-
-bool ResolveChange(const std::string& text, bool timed, const HostInstance& instance,
-                   const PluginParameters& parameters, Change& change, std::string& error)
-{
-  vornix::cli::ParamSetting setting;
-  const bool parsed = timed ? vornix::cli::ParseTimedSetting(text, parameters.mNames, setting, error)
-                            : vornix::cli::ParseSetting(text, parameters.mNames, setting, error);
-  if (!parsed)
-    return false;
-  // The instance converts the value's own text, as a host passes what its user typed.
-  const std::string assignment = timed ? text.substr(text.find(':') + 1) : text;
-  const size_t eq = assignment.find('=');
-  const std::string name = assignment.substr(0, eq);
-  const std::string value = assignment.substr(eq + 1);
-  change.mFrame = setting.mFrame;
-  change.mId = parameters.mIds[static_cast<size_t>(setting.mParamIdx)];
-  const AAX_Result result = instance.NormalizedFromText(change.mId, value, change.mNormalized);
-  if (result != AAX_SUCCESS)
-  {
-    error = "the instance does not take '" + value + "' for " + name + ": " + DescribeResult(result);
-    return false;
-  }
-  return true;
-}
-
-bool ApplyChange(HostInstance& instance, const Change& change, std::string& error)
-{
-  const AAX_Result result = instance.SetNormalized(change.mId, change.mNormalized);
-  if (result != AAX_SUCCESS)
-  {
-    error = "setting parameter \"" + change.mId + "\" failed: " + DescribeResult(result);
-    return false;
-  }
-  return true;
-}
-
-bool RestoreChunkFile(HostInstance& instance, const std::string& path, const std::vector<unsigned char>& data,
-                      std::string& error)
-{
-  const AAX_Result result = instance.RestoreChunk(kChunkId, data);
-  if (result != AAX_SUCCESS)
-  {
-    error = "restoring '" + path + "' failed: " + DescribeResult(result);
-    return false;
-  }
-  return true;
-}
-
-/** Takes the value of an option that needs one; false with error set when it is missing. */
-bool TakeValue(const std::vector<std::string>& args, size_t& i, std::string& value, std::string& error)
-{
-  if (i + 1 >= args.size())
-  {
-    error = args[i] + " needs a value";
-    return false;
-  }
-  value = args[++i];
-  return true;
 }
 
 json DescribeRegistration(const HostSession& session)
@@ -582,18 +426,7 @@ int RunChunkLoad(const std::vector<std::string>& args, const std::string& module
     return Fail(error);
   json report;
   report["result"] = instance->RestoreChunk(kChunkId, data);
-  report["parameters"] = json::array();
-  for (int i = 0; i < kNumPluginParams; ++i)
-  {
-    const std::string& id = parameters.mIds[static_cast<size_t>(i)];
-    double value = 0.0;
-    const std::optional<double> hostValue = instance->HostValue(id);
-    report["parameters"].push_back(
-        {{"id", id},
-         {"name", parameters.mNames[static_cast<size_t>(i)]},
-         {"value", instance->PlainValue(id, value) == AAX_SUCCESS ? json(value) : json(nullptr)},
-         {"normalized", hostValue ? json(*hostValue) : json(nullptr)}});
-  }
+  report["parameters"] = vornix::host::ParametersReport(*instance, parameters);
   if (!CloseAll(instance, session, error))
     return Fail(error);
   std::cout << Dump(report) << '\n';
@@ -621,6 +454,7 @@ constexpr Command kCommands[] = {
     {"describe", &RunDescribe},
     {"render", &RunRender},
     {"chunk", &RunChunk},
+    {"editor", &vornix::host::RunEditor},
 };
 
 int Run(std::vector<std::string> args)

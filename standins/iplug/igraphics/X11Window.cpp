@@ -1,5 +1,7 @@
 #include "X11Window.h"
 
+#include <cstdio>
+
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -15,6 +17,18 @@ namespace igraphics
 
 namespace
 {
+
+// A window destroyed from outside can still be drawn into before its DestroyNotify arrives; Xlib's default
+// handler would end the process for that. Such errors are ignored, any other is reported.
+int HandleXError(Display* display, XErrorEvent* error)
+{
+  if (error->error_code == BadWindow || error->error_code == BadDrawable)
+    return 0;
+  char text[128] = {};
+  XGetErrorText(display, error->error_code, text, sizeof(text));
+  std::fprintf(stderr, "X error: %s\n", text);
+  return 0;
+}
 
 // Where a channel's 8 bits go in a pixel of the visual, from the visual's channel mask.
 struct ChannelPlacement
@@ -85,7 +99,7 @@ struct X11Window::Impl
 
   void Redraw()
   {
-    if (mImage)
+    if (mImage && mWindow)
     {
       XPutImage(mDisplay, mWindow, mGC, mImage, 0, 0, 0, 0, static_cast<unsigned>(mImage->width),
                 static_cast<unsigned>(mImage->height));
@@ -122,6 +136,7 @@ bool X11Window::Open(int width, int height, const char* title)
   Display* display = XOpenDisplay(nullptr);
   if (!display)
     return false;
+  XSetErrorHandler(HandleXError);
 
   const int screen = DefaultScreen(display);
   XVisualInfo info{};
@@ -206,7 +221,7 @@ void X11Window::Present(const Canvas& canvas)
 void X11Window::Resize(int width, int height)
 {
   Impl& w = *mImpl;
-  if (!w.mDisplay || width <= 0 || height <= 0)
+  if (!w.mDisplay || !w.mWindow || width <= 0 || height <= 0)
     return;
   XResizeWindow(w.mDisplay, w.mWindow, static_cast<unsigned>(width), static_cast<unsigned>(height));
   XFlush(w.mDisplay);
@@ -238,6 +253,15 @@ bool X11Window::PollEvent(Event& event)
       event = Event{e.type == ButtonPress ? EEventType::kMouseDown : EEventType::kMouseUp, e.xbutton.x,
                     e.xbutton.y, static_cast<int>(e.xbutton.button)};
       return true;
+    case DestroyNotify:
+      // Destroyed from outside: nothing may be drawn into it any more.
+      if (e.xdestroywindow.window == w.mWindow)
+      {
+        w.mWindow = 0;
+        event = Event{EEventType::kCloseRequest, 0, 0, 0};
+        return true;
+      }
+      break;
     case ClientMessage:
       if (static_cast<Atom>(e.xclient.data.l[0]) == w.mDeleteWindow)
       {

@@ -1,0 +1,392 @@
+#include "EditorCommand.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <thread>
+
+#include "AudioFile.h"
+#include "CommandLine.h"
+#include "CommandSupport.h"
+#include "EditorScript.h"
+#include "HostDisplay.h"
+#include "HostEditor.h"
+#include "HostPng.h"
+#include "HostWindow.h"
+
+namespace vornix::host
+{
+
+namespace
+{
+
+using nlohmann::json;
+using Clock = std::chrono::steady_clock;
+
+constexpr double kMaxScreenScale = 4.0;
+constexpr auto kIdleWakeup = std::chrono::milliseconds(5);
+constexpr auto kWindowWakeup = std::chrono::milliseconds(10);
+constexpr size_t kMaxScriptSize = 1u << 20;
+constexpr size_t kEditorBlockSize = 12;
+
+volatile std::sig_atomic_t gStopSignal = 0;
+
+void OnStopSignal(int)
+{
+  gStopSignal = 1;
+}
+
+/** SIGINT and SIGTERM end a --window session cleanly while this lives; the previous handlers come back. */
+class StopSignals
+{
+public:
+  StopSignals()
+  {
+    gStopSignal = 0;
+    struct sigaction action
+    {
+    };
+    action.sa_handler = &OnStopSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, &mPreviousInt);
+    sigaction(SIGTERM, &action, &mPreviousTerm);
+  }
+  ~StopSignals()
+  {
+    sigaction(SIGINT, &mPreviousInt, nullptr);
+    sigaction(SIGTERM, &mPreviousTerm, nullptr);
+  }
+  StopSignals(const StopSignals&) = delete;
+  StopSignals& operator=(const StopSignals&) = delete;
+
+private:
+  struct sigaction mPreviousInt
+  {
+  };
+  struct sigaction mPreviousTerm
+  {
+  };
+};
+
+struct EditorOptions
+{
+  std::vector<std::string> mSettings;
+  std::string mChunkPath;
+  double mScreenScale = 1.0;
+  std::string mScriptPath;
+  std::string mScreenshotPath;
+  bool mWindow = false;
+};
+
+bool ParseEditorOptions(const std::vector<std::string>& args, EditorOptions& options, std::string& error)
+{
+  for (size_t i = 0; i < args.size(); ++i)
+  {
+    const std::string& arg = args[i];
+    std::string value;
+    if (arg == "--window")
+      options.mWindow = true;
+    else if (arg == "--set" || arg == "--chunk" || arg == "--screen-scale" || arg == "--script" ||
+             arg == "--screenshot")
+    {
+      if (!TakeValue(args, i, value, error))
+        return false;
+      if (arg == "--set")
+        options.mSettings.push_back(value);
+      else if (arg == "--chunk")
+        options.mChunkPath = value;
+      else if (arg == "--script")
+        options.mScriptPath = value;
+      else if (arg == "--screenshot")
+        options.mScreenshotPath = value;
+      else if (!vornix::cli::ParseNumber(value, options.mScreenScale) || options.mScreenScale <= 0.0 ||
+               options.mScreenScale > kMaxScreenScale)
+      {
+        error = "--screen-scale must be a number above 0 and at most " +
+                std::to_string(static_cast<int>(kMaxScreenScale)) + ", got '" + value + "'";
+        return false;
+      }
+    }
+    else if (arg.size() > 1 && arg[0] == '-')
+    {
+      error = "unknown option '" + arg + "'";
+      return false;
+    }
+    else
+    {
+      error = "editor takes no file arguments, got '" + arg + "'";
+      return false;
+    }
+  }
+  return true;
+}
+
+bool ReadScriptFile(const std::string& path, std::string& script, std::string& error)
+{
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file)
+  {
+    error = "cannot read '" + path + "': " + std::strerror(errno);
+    return false;
+  }
+  script.clear();
+  char buffer[4096];
+  size_t read = 0;
+  while ((read = std::fread(buffer, 1, sizeof(buffer), file)) > 0 && script.size() <= kMaxScriptSize)
+    script.append(buffer, read);
+  const bool failed = std::ferror(file) != 0;
+  const int readError = errno;
+  std::fclose(file);
+  if (failed)
+  {
+    error = "cannot read '" + path + "': " + std::strerror(readError);
+    return false;
+  }
+  if (script.size() > kMaxScriptSize)
+  {
+    error =
+        "'" + path + "' is too large for a script (more than " + std::to_string(kMaxScriptSize) + " bytes)";
+    return false;
+  }
+  return true;
+}
+
+/** Everything a running editor session reaches. */
+struct EditorSession
+{
+  HostInstance& mInstance;
+  const PluginParameters& mParameters;
+  HostNativeWindow& mWindow;
+  HostEditor& mEditor;
+  bool mWatchStop = false; // --window: a stop signal or the person closing the window ends the session
+
+  bool StopRequested() const { return mWatchStop && (gStopSignal != 0 || mWindow.ScreenWindowClosed()); }
+};
+
+/** The state line: the editor block of a fresh chunk (the open editor's size in points and draw scale, else
+ *  the remembered ones), the bubble as the window reads it, and the parameters as `chunk load` prints them.
+ */
+bool EditorState(const EditorSession& session, json& state, std::string& error)
+{
+  std::vector<unsigned char> chunk;
+  if (!session.mInstance.SaveChunk(kChunkId, chunk, error))
+    return false;
+  if (chunk.size() < kEditorBlockSize)
+  {
+    error =
+        "the instance wrote a chunk of " + std::to_string(chunk.size()) + " bytes, without an editor block";
+    return false;
+  }
+  int32_t width = 0, height = 0;
+  float scale = 0.0f;
+  std::memcpy(&width, chunk.data(), sizeof(width));
+  std::memcpy(&height, chunk.data() + 4, sizeof(height));
+  std::memcpy(&scale, chunk.data() + 8, sizeof(scale));
+
+  std::string text;
+  float x = 0.0f, y = 0.0f;
+  const NativeWindowHandler* handler = session.mWindow.Handler();
+  const bool shown = handler && handler->GetTooltip(text, x, y);
+  state = json::object();
+  state["open"] = session.mEditor.IsViewOpen();
+  state["width"] = width;
+  state["height"] = height;
+  state["scale"] = static_cast<double>(scale);
+  state["bubble"] = {{"shown", shown},
+                     {"text", shown ? text : std::string()},
+                     {"x", shown ? static_cast<double>(x) : 0.0},
+                     {"y", shown ? static_cast<double>(y) : 0.0}};
+  state["parameters"] = ParametersReport(session.mInstance, session.mParameters);
+  return true;
+}
+
+bool PrintState(const EditorSession& session, std::string& error)
+{
+  json state;
+  if (!EditorState(session, state, error))
+    return false;
+  std::cout << state.dump(-1, ' ', false, json::error_handler_t::replace) << std::endl;
+  return true;
+}
+
+bool WriteScreenshot(const HostNativeWindow& window, const std::string& path, std::string& error)
+{
+  if (!window.HasFrame())
+  {
+    error = "the editor has shown no frame to write to '" + path + "'";
+    return false;
+  }
+  return WriteRgbaPng(path, window.FramePixels().data(), window.FrameWidth(), window.FrameHeight(), error);
+}
+
+/** Runs the editor's timers for ms milliseconds, waking it every few milliseconds as a host's timer does. */
+void Idle(const EditorSession& session, long long ms)
+{
+  const Clock::time_point end = Clock::now() + std::chrono::milliseconds(ms);
+  for (;;)
+  {
+    session.mEditor.TimerWakeup();
+    const Clock::time_point now = Clock::now();
+    if (now >= end || session.StopRequested())
+      return;
+    std::this_thread::sleep_for(std::min<Clock::duration>(kIdleWakeup, end - now));
+  }
+}
+
+bool RunAction(EditorSession& session, const EditorAction& action, std::string& error)
+{
+  NativeWindowHandler* handler = session.mWindow.Handler();
+  switch (action.mAction)
+  {
+  case EEditorAction::kMove:
+  case EEditorAction::kDown:
+  case EEditorAction::kDrag:
+  case EEditorAction::kUp:
+  case EEditorAction::kClick:
+    if (!handler)
+    {
+      error = "the editor has not attached itself to the host's window";
+      return false;
+    }
+    if (action.mAction == EEditorAction::kMove)
+      handler->OnMouseMove(action.mX, action.mY);
+    else if (action.mAction == EEditorAction::kDrag)
+      handler->OnMouseDrag(action.mX, action.mY);
+    if (action.mAction == EEditorAction::kDown || action.mAction == EEditorAction::kClick)
+      handler->OnMouseDown(action.mX, action.mY);
+    if (action.mAction == EEditorAction::kUp || action.mAction == EEditorAction::kClick)
+      handler->OnMouseUp(action.mX, action.mY);
+    return true;
+  case EEditorAction::kSet:
+    return ApplyChange(session.mInstance, action.mChange, error);
+  case EEditorAction::kIdle:
+    Idle(session, action.mMilliseconds);
+    return true;
+  case EEditorAction::kClose:
+    session.mEditor.CloseView();
+    return true;
+  case EEditorAction::kOpen:
+    return session.mEditor.OpenView(error);
+  case EEditorAction::kChunkSave:
+  {
+    std::vector<unsigned char> chunk;
+    return session.mInstance.SaveChunk(kChunkId, chunk, error) &&
+           vornix::cli::WriteFileAtomically(action.mPath, chunk.data(), chunk.size(), error);
+  }
+  case EEditorAction::kChunkLoad:
+  {
+    std::vector<unsigned char> chunk;
+    return ReadChunkFile(action.mPath, chunk, error) &&
+           RestoreChunkFile(session.mInstance, action.mPath, chunk, error);
+  }
+  case EEditorAction::kScreenshot:
+    return WriteScreenshot(session.mWindow, action.mPath, error);
+  case EEditorAction::kState:
+    return PrintState(session, error);
+  }
+  return true;
+}
+
+/** The screen window's session after the script: the editor's timers run until the window is closed or a
+ *  stop signal comes, then the state line is printed. */
+bool RunWindow(EditorSession& session, std::string& error)
+{
+  if (!session.StopRequested() && !session.mEditor.IsViewOpen() && !session.mEditor.OpenView(error))
+    return false;
+  while (!session.StopRequested())
+  {
+    session.mEditor.TimerWakeup();
+    std::this_thread::sleep_for(kWindowWakeup);
+  }
+  return PrintState(session, error);
+}
+
+} // namespace
+
+int RunEditor(const std::vector<std::string>& args, const std::string& modulePath)
+{
+  EditorOptions options;
+  std::string error;
+  if (!ParseEditorOptions(args, options, error))
+    return Fail(error);
+  if (options.mWindow && !DisplayReachable(error))
+    return Fail(error);
+  std::vector<unsigned char> chunk;
+  if (!options.mChunkPath.empty() && !ReadChunkFile(options.mChunkPath, chunk, error))
+    return Fail(error);
+  std::string script;
+  if (!options.mScriptPath.empty() && !ReadScriptFile(options.mScriptPath, script, error))
+    return Fail(error);
+
+  HostSession hostSession;
+  if (!OpenRegistered(hostSession, modulePath, error))
+    return Fail(error);
+  std::unique_ptr<HostInstance> instance =
+      CreateInstance(hostSession, AAX_eStemFormat_Stereo, kChunkSampleRate, error);
+  if (!instance)
+    return Fail(error);
+  PluginParameters parameters;
+  if (!ListPluginParameters(*instance, parameters, error))
+    return Fail(error);
+  std::vector<Change> changes;
+  for (const std::string& text : options.mSettings)
+  {
+    Change change;
+    if (!ResolveChange(text, false, *instance, parameters, change, error))
+      return Fail(error);
+    changes.push_back(change);
+  }
+  // The whole script is checked before anything runs, so a bad line leaves no output behind.
+  std::vector<EditorAction> actions;
+  bool openAtEnd = true;
+  if (!ParseEditorScript(script, *instance, parameters, actions, openAtEnd, error))
+    return Fail(error);
+  if (!options.mScreenshotPath.empty() && !openAtEnd)
+    return Fail("--screenshot needs the editor open when the script ends; the script closes it");
+
+  // A saved state first, then the settings, then the editor.
+  if (!options.mChunkPath.empty() && !RestoreChunkFile(*instance, options.mChunkPath, chunk, error))
+    return Fail(error);
+  for (const Change& change : changes)
+    if (!ApplyChange(*instance, change, error))
+      return Fail(error);
+
+  // Declared in teardown order: the editor goes before the window and the container it holds, and before
+  // the instance whose effect parameters it holds.
+  HostNativeWindow window(static_cast<float>(options.mScreenScale), options.mWindow);
+  HostViewContainer container(window);
+  std::unique_ptr<StopSignals> stopSignals;
+  if (options.mWindow)
+    stopSignals = std::make_unique<StopSignals>();
+  {
+    std::unique_ptr<HostEditor> editor = HostEditor::Create(
+        *hostSession.Collection().Effects().front().mDescriptor, *instance, container, error);
+    if (!editor || !editor->OpenView(error))
+      return Fail(error);
+    EditorSession session{*instance, parameters, window, *editor, options.mWindow};
+    for (const EditorAction& action : actions)
+    {
+      if (session.StopRequested())
+        break;
+      if (!RunAction(session, action, error))
+        return Fail("script line " + std::to_string(action.mLine) + ": " + error);
+    }
+    if (!options.mScreenshotPath.empty() && !WriteScreenshot(window, options.mScreenshotPath, error))
+      return Fail(error);
+    if (options.mWindow && !RunWindow(session, error))
+      return Fail(error);
+    if (!editor->Close(error))
+      return Fail(error);
+  }
+  if (!CloseAll(instance, hostSession, error))
+    return Fail(error);
+  return 0;
+}
+
+} // namespace vornix::host

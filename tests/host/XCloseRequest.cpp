@@ -1,0 +1,26 @@
+#include "XCloseRequest.h"
+
+#include <X11/Xlib.h>
+
+namespace vornix::testing
+{
+
+bool SendCloseRequest(const std::string& displayName, unsigned long window)
+{
+  Display* display = XOpenDisplay(displayName.c_str());
+  if (!display)
+    return false;
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  const Status sent = XSendEvent(display, window, False, NoEventMask, &event);
+  XSync(display, False);
+  XCloseDisplay(display);
+  return sent != 0;
+}
+
+} // namespace vornix::testing
