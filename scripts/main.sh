@@ -41,7 +41,7 @@ SCRIPT
 echo "results in $out:"
 for f in "$out"/*.wav; do
   printf '  %-28s %s\n' "$(basename "$f")" \
-    "$(sox -V1 --i -d "$f") $(sox -V1 "$f" -n stat 2>&1 | awk '/Maximum amplitude/ {print "peak " $3}')"
+    "$(sox --i -d "$f" 2>/dev/null) $(sox "$f" -n stat 2>&1 | awk '/Maximum amplitude/ {print "peak " $3}')"
 done
 for f in describe.json driven.chunk editor.png editor-scale2.png editor-state.json; do
   printf '  %s\n' "$f"
