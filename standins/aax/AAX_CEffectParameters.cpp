@@ -23,6 +23,19 @@ AAX_Result CopyText(const char* text, char* out, int32_t maxLength)
   return AAX_SUCCESS;
 }
 
+/** Reads one field of a parameter found by id into out, with the interface's answers for a missing
+ *  parameter and a missing out-pointer. */
+template <class T, class Getter>
+AAX_Result ReadField(const AAX_CParameter* parameter, T* out, Getter get)
+{
+  if (!parameter)
+    return AAX_ERROR_INVALID_PARAMETER_ID;
+  if (!out)
+    return AAX_ERROR_NULL_ARGUMENT;
+  *out = get(*parameter);
+  return AAX_SUCCESS;
+}
+
 } // namespace
 
 AAX_CParameter::AAX_CParameter(const char* id, const char* name, double defaultNormalized, int32_t numSteps,
@@ -137,24 +150,13 @@ AAX_Result AAX_CEffectParameters::GetParameterName(AAX_CParamID id, char* name, 
 
 AAX_Result AAX_CEffectParameters::GetParameterIsAutomatable(AAX_CParamID id, AAX_CBoolean* automatable) const
 {
-  const AAX_CParameter* parameter = FindParameter(id);
-  if (!parameter)
-    return AAX_ERROR_INVALID_PARAMETER_ID;
-  if (!automatable)
-    return AAX_ERROR_NULL_ARGUMENT;
-  *automatable = parameter->Automatable() ? 1 : 0;
-  return AAX_SUCCESS;
+  return ReadField(FindParameter(id), automatable,
+                   [](const AAX_CParameter& p) -> AAX_CBoolean { return p.Automatable() ? 1 : 0; });
 }
 
 AAX_Result AAX_CEffectParameters::GetParameterNumberOfSteps(AAX_CParamID id, int32_t* steps) const
 {
-  const AAX_CParameter* parameter = FindParameter(id);
-  if (!parameter)
-    return AAX_ERROR_INVALID_PARAMETER_ID;
-  if (!steps)
-    return AAX_ERROR_NULL_ARGUMENT;
-  *steps = parameter->GetNumberOfSteps();
-  return AAX_SUCCESS;
+  return ReadField(FindParameter(id), steps, [](const AAX_CParameter& p) { return p.GetNumberOfSteps(); });
 }
 
 // The base knows only normalised values, so its text form of a value is the normalised value itself;
@@ -188,24 +190,13 @@ AAX_Result AAX_CEffectParameters::GetParameterValueFromString(AAX_CParamID id, d
 
 AAX_Result AAX_CEffectParameters::GetParameterNormalizedValue(AAX_CParamID id, double* value) const
 {
-  const AAX_CParameter* parameter = FindParameter(id);
-  if (!parameter)
-    return AAX_ERROR_INVALID_PARAMETER_ID;
-  if (!value)
-    return AAX_ERROR_NULL_ARGUMENT;
-  *value = parameter->GetNormalizedValue();
-  return AAX_SUCCESS;
+  return ReadField(FindParameter(id), value, [](const AAX_CParameter& p) { return p.GetNormalizedValue(); });
 }
 
 AAX_Result AAX_CEffectParameters::GetParameterDefaultNormalizedValue(AAX_CParamID id, double* value) const
 {
-  const AAX_CParameter* parameter = FindParameter(id);
-  if (!parameter)
-    return AAX_ERROR_INVALID_PARAMETER_ID;
-  if (!value)
-    return AAX_ERROR_NULL_ARGUMENT;
-  *value = parameter->GetDefaultNormalizedValue();
-  return AAX_SUCCESS;
+  return ReadField(FindParameter(id), value,
+                   [](const AAX_CParameter& p) { return p.GetDefaultNormalizedValue(); });
 }
 
 AAX_Result AAX_CEffectParameters::SetParameterNormalizedValue(AAX_CParamID id, double value)
