@@ -24,7 +24,8 @@ std::string Dump(const json& value)
   return value.dump(2, ' ', false, json::error_handler_t::replace);
 }
 
-bool ReadChunkFile(const std::string& path, std::vector<unsigned char>& data, std::string& error)
+bool ReadLimitedFile(const std::string& path, size_t maxSize, const char* what, std::string& contents,
+                     std::string& error)
 {
   std::FILE* file = std::fopen(path.c_str(), "rb");
   if (!file)
@@ -32,11 +33,11 @@ bool ReadChunkFile(const std::string& path, std::vector<unsigned char>& data, st
     error = "cannot read '" + path + "': " + std::strerror(errno);
     return false;
   }
-  data.clear();
-  unsigned char buffer[4096];
+  contents.clear();
+  char buffer[4096];
   size_t read = 0;
-  while ((read = std::fread(buffer, 1, sizeof(buffer), file)) > 0 && data.size() <= kMaxChunkFileSize)
-    data.insert(data.end(), buffer, buffer + read);
+  while ((read = std::fread(buffer, 1, sizeof(buffer), file)) > 0 && contents.size() <= maxSize)
+    contents.append(buffer, read);
   const bool failed = std::ferror(file) != 0;
   const int readError = errno;
   std::fclose(file);
@@ -45,23 +46,20 @@ bool ReadChunkFile(const std::string& path, std::vector<unsigned char>& data, st
     error = "cannot read '" + path + "': " + std::strerror(readError);
     return false;
   }
-  if (data.size() > kMaxChunkFileSize)
+  if (contents.size() > maxSize)
   {
-    error =
-        "'" + path + "' is too large for a chunk (more than " + std::to_string(kMaxChunkFileSize) + " bytes)";
+    error = "'" + path + "' is too large for " + what + " (more than " + std::to_string(maxSize) + " bytes)";
     return false;
   }
   return true;
 }
 
-bool TakeValue(const std::vector<std::string>& args, size_t& i, std::string& value, std::string& error)
+bool ReadChunkFile(const std::string& path, std::vector<unsigned char>& data, std::string& error)
 {
-  if (i + 1 >= args.size())
-  {
-    error = args[i] + " needs a value";
+  std::string contents;
+  if (!ReadLimitedFile(path, kMaxChunkFileSize, "a chunk", contents, error))
     return false;
-  }
-  value = args[++i];
+  data.assign(contents.begin(), contents.end());
   return true;
 }
 
@@ -122,6 +120,15 @@ bool ListPluginParameters(const HostInstance& instance, PluginParameters& parame
   return true;
 }
 
+bool OpenInstance(HostSession& session, const std::string& modulePath, int32_t stemFormat, double sampleRate,
+                  std::unique_ptr<HostInstance>& instance, PluginParameters& parameters, std::string& error)
+{
+  if (!OpenRegistered(session, modulePath, error))
+    return false;
+  instance = CreateInstance(session, stemFormat, sampleRate, error);
+  return instance && ListPluginParameters(*instance, parameters, error);
+}
+
 bool ResolveChange(const std::string& text, bool timed, const HostInstance& instance,
                    const PluginParameters& parameters, Change& change, std::string& error)
 {
@@ -146,6 +153,19 @@ bool ResolveChange(const std::string& text, bool timed, const HostInstance& inst
   return true;
 }
 
+bool ResolveChanges(const std::vector<std::string>& texts, const HostInstance& instance,
+                    const PluginParameters& parameters, std::vector<Change>& changes, std::string& error)
+{
+  for (const std::string& text : texts)
+  {
+    Change change;
+    if (!ResolveChange(text, false, instance, parameters, change, error))
+      return false;
+    changes.push_back(change);
+  }
+  return true;
+}
+
 bool ApplyChange(HostInstance& instance, const Change& change, std::string& error)
 {
   const AAX_Result result = instance.SetNormalized(change.mId, change.mNormalized);
@@ -166,6 +186,18 @@ bool RestoreChunkFile(HostInstance& instance, const std::string& path, const std
     error = "restoring '" + path + "' failed: " + DescribeResult(result);
     return false;
   }
+  return true;
+}
+
+bool RestoreAndApply(HostInstance& instance, const std::string& chunkPath,
+                     const std::vector<unsigned char>& chunk, const std::vector<Change>& changes,
+                     std::string& error)
+{
+  if (!chunkPath.empty() && !RestoreChunkFile(instance, chunkPath, chunk, error))
+    return false;
+  for (const Change& change : changes)
+    if (!ApplyChange(instance, change, error))
+      return false;
   return true;
 }
 

@@ -25,10 +25,10 @@ int Fail(const std::string& message);
 /** JSON as the commands print it: indented, invalid UTF-8 replaced. */
 std::string Dump(const nlohmann::json& value);
 
+/** Reads a whole file of at most maxSize bytes; what names the kind of file in the too-large message. */
+bool ReadLimitedFile(const std::string& path, size_t maxSize, const char* what, std::string& contents,
+                     std::string& error);
 bool ReadChunkFile(const std::string& path, std::vector<unsigned char>& data, std::string& error);
-
-/** Takes the value of an option that needs one; false with error set when it is missing. */
-bool TakeValue(const std::vector<std::string>& args, size_t& i, std::string& value, std::string& error);
 
 /** The module loaded, started and registered; a failed registration is an error here. */
 bool OpenRegistered(HostSession& session, const std::string& modulePath, std::string& error);
@@ -49,6 +49,11 @@ struct PluginParameters
 
 bool ListPluginParameters(const HostInstance& instance, PluginParameters& parameters, std::string& error);
 
+/** The module opened and registered, an instance made as CreateInstance makes it, and its parameters listed.
+ */
+bool OpenInstance(HostSession& session, const std::string& modulePath, int32_t stemFormat, double sampleRate,
+                  std::unique_ptr<HostInstance>& instance, PluginParameters& parameters, std::string& error);
+
 /** A parameter change given as text, converted by the instance to a normalised value. */
 struct Change
 {
@@ -60,12 +65,21 @@ struct Change
 /** Parses NAME=VALUE (or FRAME:NAME=VALUE when timed) and has the instance convert the value's text. */
 bool ResolveChange(const std::string& text, bool timed, const HostInstance& instance,
                    const PluginParameters& parameters, Change& change, std::string& error);
+/** ResolveChange for each NAME=VALUE of texts, in order. */
+bool ResolveChanges(const std::vector<std::string>& texts, const HostInstance& instance,
+                    const PluginParameters& parameters, std::vector<Change>& changes, std::string& error);
 /** The change as a host parameter change. */
 bool ApplyChange(HostInstance& instance, const Change& change, std::string& error);
 
 /** Restores data, read from path, through set chunk; a failing answer is an error. */
 bool RestoreChunkFile(HostInstance& instance, const std::string& path, const std::vector<unsigned char>& data,
                       std::string& error);
+
+/** The state a command starts from: the chunk read from chunkPath restored first (when a path is given),
+ *  then the changes applied in order. */
+bool RestoreAndApply(HostInstance& instance, const std::string& chunkPath,
+                     const std::vector<unsigned char>& chunk, const std::vector<Change>& changes,
+                     std::string& error);
 
 /** The seven parameters as `chunk load` prints them: id, name, the plain value the instance holds and the
  *  normalised value of the host's copy. */

@@ -1,7 +1,6 @@
 #include "EditorCommand.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -95,7 +94,7 @@ bool ParseEditorOptions(const std::vector<std::string>& args, EditorOptions& opt
     else if (arg == "--set" || arg == "--chunk" || arg == "--screen-scale" || arg == "--script" ||
              arg == "--screenshot")
     {
-      if (!TakeValue(args, i, value, error))
+      if (!vornix::cli::TakeValue(args, i, value, error))
         return false;
       if (arg == "--set")
         options.mSettings.push_back(value);
@@ -123,36 +122,6 @@ bool ParseEditorOptions(const std::vector<std::string>& args, EditorOptions& opt
       error = "editor takes no file arguments, got '" + arg + "'";
       return false;
     }
-  }
-  return true;
-}
-
-bool ReadScriptFile(const std::string& path, std::string& script, std::string& error)
-{
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file)
-  {
-    error = "cannot read '" + path + "': " + std::strerror(errno);
-    return false;
-  }
-  script.clear();
-  char buffer[4096];
-  size_t read = 0;
-  while ((read = std::fread(buffer, 1, sizeof(buffer), file)) > 0 && script.size() <= kMaxScriptSize)
-    script.append(buffer, read);
-  const bool failed = std::ferror(file) != 0;
-  const int readError = errno;
-  std::fclose(file);
-  if (failed)
-  {
-    error = "cannot read '" + path + "': " + std::strerror(readError);
-    return false;
-  }
-  if (script.size() > kMaxScriptSize)
-  {
-    error =
-        "'" + path + "' is too large for a script (more than " + std::to_string(kMaxScriptSize) + " bytes)";
-    return false;
   }
   return true;
 }
@@ -321,27 +290,19 @@ int RunEditor(const std::vector<std::string>& args, const std::string& modulePat
   if (!options.mChunkPath.empty() && !ReadChunkFile(options.mChunkPath, chunk, error))
     return Fail(error);
   std::string script;
-  if (!options.mScriptPath.empty() && !ReadScriptFile(options.mScriptPath, script, error))
+  if (!options.mScriptPath.empty() &&
+      !ReadLimitedFile(options.mScriptPath, kMaxScriptSize, "a script", script, error))
     return Fail(error);
 
   HostSession hostSession;
-  if (!OpenRegistered(hostSession, modulePath, error))
-    return Fail(error);
-  std::unique_ptr<HostInstance> instance =
-      CreateInstance(hostSession, AAX_eStemFormat_Stereo, kChunkSampleRate, error);
-  if (!instance)
-    return Fail(error);
+  std::unique_ptr<HostInstance> instance;
   PluginParameters parameters;
-  if (!ListPluginParameters(*instance, parameters, error))
+  if (!OpenInstance(hostSession, modulePath, AAX_eStemFormat_Stereo, kChunkSampleRate, instance, parameters,
+                    error))
     return Fail(error);
   std::vector<Change> changes;
-  for (const std::string& text : options.mSettings)
-  {
-    Change change;
-    if (!ResolveChange(text, false, *instance, parameters, change, error))
-      return Fail(error);
-    changes.push_back(change);
-  }
+  if (!ResolveChanges(options.mSettings, *instance, parameters, changes, error))
+    return Fail(error);
   // The whole script is checked before anything runs, so a bad line leaves no output behind.
   std::vector<EditorAction> actions;
   bool openAtEnd = true;
@@ -351,11 +312,8 @@ int RunEditor(const std::vector<std::string>& args, const std::string& modulePat
     return Fail("--screenshot needs the editor open when the script ends; the script closes it");
 
   // A saved state first, then the settings, then the editor.
-  if (!options.mChunkPath.empty() && !RestoreChunkFile(*instance, options.mChunkPath, chunk, error))
+  if (!RestoreAndApply(*instance, options.mChunkPath, chunk, changes, error))
     return Fail(error);
-  for (const Change& change : changes)
-    if (!ApplyChange(*instance, change, error))
-      return Fail(error);
 
   // Declared in teardown order: the editor goes before the window and the container it holds, and before
   // the instance whose effect parameters it holds.

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "AudioFile.h"
+#include "BlockGrid.h"
 #include "CommandLine.h"
 #include "CommandSupport.h"
 #include "EditorCommand.h"
@@ -32,10 +33,10 @@ namespace
 {
 
 using nlohmann::json;
+using vornix::cli::TakeValue;
 using vornix::host::ApplyChange;
 using vornix::host::Change;
 using vornix::host::CloseAll;
-using vornix::host::CreateInstance;
 using vornix::host::DescribeResult;
 using vornix::host::Dump;
 using vornix::host::Fail;
@@ -43,13 +44,12 @@ using vornix::host::HostInstance;
 using vornix::host::HostSession;
 using vornix::host::kChunkId;
 using vornix::host::kChunkSampleRate;
-using vornix::host::ListPluginParameters;
-using vornix::host::OpenRegistered;
+using vornix::host::OpenInstance;
 using vornix::host::PluginParameters;
 using vornix::host::ReadChunkFile;
 using vornix::host::ResolveChange;
-using vornix::host::RestoreChunkFile;
-using vornix::host::TakeValue;
+using vornix::host::ResolveChanges;
+using vornix::host::RestoreAndApply;
 
 constexpr const char* kUsage =
     "usage: vornix-host [--module PATH] COMMAND ...\n"
@@ -69,7 +69,6 @@ constexpr const char* kUsage =
     "    closes the editor.\n";
 
 constexpr const char* kModuleFileName = "Vornix.aaxplugin";
-constexpr long long kMaxBlockSize = 1 << 24;
 
 std::string DefaultModulePath()
 {
@@ -155,7 +154,7 @@ struct RenderOptions
   std::string mInPath;
   std::string mOutPath;
   std::string mConfig;
-  long long mBlockSize = 512;
+  long long mBlockSize = vornix::cli::kDefaultBlockSize;
   std::vector<std::string> mSettings;
   std::vector<std::string> mTimedSettings;
   std::string mChunkPath;
@@ -186,13 +185,8 @@ bool ParseRenderOptions(const std::vector<std::string>& args, RenderOptions& opt
       }
       else if (arg == "--block")
       {
-        if (!vornix::cli::ParseInteger(value, options.mBlockSize) || options.mBlockSize < 1 ||
-            options.mBlockSize > kMaxBlockSize)
-        {
-          error = "block size must be a whole number from 1 to " + std::to_string(kMaxBlockSize) + ", got '" +
-                  value + "'";
+        if (!vornix::cli::ParseBlockSize(value, options.mBlockSize, error))
           return false;
-        }
       }
       else if (arg == "--set")
         options.mSettings.push_back(value);
@@ -243,44 +237,27 @@ int RunRender(const std::vector<std::string>& args, const std::string& modulePat
     return Fail(error);
 
   HostSession session;
-  if (!OpenRegistered(session, modulePath, error))
-    return Fail(error);
-  std::unique_ptr<HostInstance> instance =
-      CreateInstance(session, numChannels == 1 ? AAX_eStemFormat_Mono : AAX_eStemFormat_Stereo,
-                     static_cast<double>(in.mSampleRate), error);
-  if (!instance)
-    return Fail(error);
+  std::unique_ptr<HostInstance> instance;
   PluginParameters parameters;
-  if (!ListPluginParameters(*instance, parameters, error))
+  if (!OpenInstance(session, modulePath, numChannels == 1 ? AAX_eStemFormat_Mono : AAX_eStemFormat_Stereo,
+                    static_cast<double>(in.mSampleRate), instance, parameters, error))
     return Fail(error);
   std::vector<Change> changes, timedChanges;
-  for (const std::string& text : options.mSettings)
-  {
-    Change change;
-    if (!ResolveChange(text, false, *instance, parameters, change, error))
-      return Fail(error);
-    changes.push_back(change);
-  }
+  if (!ResolveChanges(options.mSettings, *instance, parameters, changes, error))
+    return Fail(error);
   for (const std::string& text : options.mTimedSettings)
   {
     Change change;
-    if (!ResolveChange(text, true, *instance, parameters, change, error))
+    if (!ResolveChange(text, true, *instance, parameters, change, error) ||
+        !vornix::cli::TimedFrameInFile(change.mFrame, in.mFrames, error))
       return Fail(error);
-    if (change.mFrame > in.mFrames)
-      return Fail("--at frame " + std::to_string(change.mFrame) + " is beyond the file's " +
-                  std::to_string(in.mFrames) + " frames");
     timedChanges.push_back(change);
   }
-  // Timed changes in frame order; changes at one frame keep the order given.
-  std::stable_sort(timedChanges.begin(), timedChanges.end(),
-                   [](const Change& a, const Change& b) { return a.mFrame < b.mFrame; });
+  vornix::cli::SortByFrame(timedChanges);
 
   // A saved state first, then the settings, then the master bypass, all before the first block.
-  if (!options.mChunkPath.empty() && !RestoreChunkFile(*instance, options.mChunkPath, chunk, error))
+  if (!RestoreAndApply(*instance, options.mChunkPath, chunk, changes, error))
     return Fail(error);
-  for (const Change& change : changes)
-    if (!ApplyChange(*instance, change, error))
-      return Fail(error);
   if (options.mBypass)
   {
     const std::string bypassId = instance->MasterBypassId();
@@ -303,19 +280,10 @@ int RunRender(const std::vector<std::string>& args, const std::string& modulePat
 
   vornix::cli::AudioData out = in;
   std::string latencyLines;
-  size_t nextTimed = 0;
-  long long frame = 0;
-  while (frame < in.mFrames)
+  const auto apply = [&](const Change& change) { return ApplyChange(*instance, change, error); };
+  const auto render = [&](long long frame, long long end)
   {
-    while (nextTimed < timedChanges.size() && timedChanges[nextTimed].mFrame <= frame)
-      if (!ApplyChange(*instance, timedChanges[nextTimed++], error))
-        return Fail(error);
-    // Blocks keep their grid of N frames; a timed change splits the block it falls in.
-    long long end = std::min(in.mFrames, (frame / options.mBlockSize + 1) * options.mBlockSize);
-    if (nextTimed < timedChanges.size())
-      end = std::min(end, timedChanges[nextTimed].mFrame);
     const int32_t numFrames = static_cast<int32_t>(end - frame);
-
     for (int c = 0; c < numChannels; ++c)
     {
       for (int32_t i = 0; i < numFrames; ++i)
@@ -331,8 +299,10 @@ int RunRender(const std::vector<std::string>& args, const std::string& modulePat
       for (int32_t i = 0; i < numFrames; ++i)
         out.mSamples[static_cast<size_t>(frame + i) * static_cast<size_t>(numChannels) +
                      static_cast<size_t>(c)] = outputs[static_cast<size_t>(c)][i];
-    frame = end;
-  }
+    return true;
+  };
+  if (!vornix::cli::RenderInBlocks(in.mFrames, options.mBlockSize, timedChanges, apply, render))
+    return Fail(error);
 
   if (!CloseAll(instance, session, error))
     return Fail(error);
@@ -373,28 +343,15 @@ int RunChunkSave(const std::vector<std::string>& args, const std::string& module
     return Fail(error);
 
   HostSession session;
-  if (!OpenRegistered(session, modulePath, error))
-    return Fail(error);
-  std::unique_ptr<HostInstance> instance =
-      CreateInstance(session, AAX_eStemFormat_Stereo, kChunkSampleRate, error);
-  if (!instance)
-    return Fail(error);
+  std::unique_ptr<HostInstance> instance;
   PluginParameters parameters;
-  if (!ListPluginParameters(*instance, parameters, error))
+  if (!OpenInstance(session, modulePath, AAX_eStemFormat_Stereo, kChunkSampleRate, instance, parameters,
+                    error))
     return Fail(error);
   std::vector<Change> changes;
-  for (const std::string& text : settings)
-  {
-    Change change;
-    if (!ResolveChange(text, false, *instance, parameters, change, error))
-      return Fail(error);
-    changes.push_back(change);
-  }
-  if (!loadPath.empty() && !RestoreChunkFile(*instance, loadPath, loaded, error))
+  if (!ResolveChanges(settings, *instance, parameters, changes, error) ||
+      !RestoreAndApply(*instance, loadPath, loaded, changes, error))
     return Fail(error);
-  for (const Change& change : changes)
-    if (!ApplyChange(*instance, change, error))
-      return Fail(error);
   std::vector<unsigned char> saved;
   if (!instance->SaveChunk(kChunkId, saved, error))
     return Fail(error);
@@ -415,14 +372,10 @@ int RunChunkLoad(const std::vector<std::string>& args, const std::string& module
     return Fail(error);
 
   HostSession session;
-  if (!OpenRegistered(session, modulePath, error))
-    return Fail(error);
-  std::unique_ptr<HostInstance> instance =
-      CreateInstance(session, AAX_eStemFormat_Stereo, kChunkSampleRate, error);
-  if (!instance)
-    return Fail(error);
+  std::unique_ptr<HostInstance> instance;
   PluginParameters parameters;
-  if (!ListPluginParameters(*instance, parameters, error))
+  if (!OpenInstance(session, modulePath, AAX_eStemFormat_Stereo, kChunkSampleRate, instance, parameters,
+                    error))
     return Fail(error);
   json report;
   report["result"] = instance->RestoreChunk(kChunkId, data);

@@ -7,6 +7,28 @@
 namespace vornix::cli
 {
 
+bool TakeValue(const std::vector<std::string>& args, size_t& i, std::string& value, std::string& error)
+{
+  if (i + 1 >= args.size())
+  {
+    error = args[i] + " needs a value";
+    return false;
+  }
+  value = args[++i];
+  return true;
+}
+
+bool ParseBlockSize(const std::string& text, long long& blockSize, std::string& error)
+{
+  if (!ParseInteger(text, blockSize) || blockSize < 1 || blockSize > kMaxBlockSize)
+  {
+    error = "block size must be a whole number from 1 to " + std::to_string(kMaxBlockSize) + ", got '" +
+            text + "'";
+    return false;
+  }
+  return true;
+}
+
 bool ParseInteger(const std::string& text, long long& value)
 {
   if (text.empty())

@@ -3,7 +3,8 @@
 #include <string>
 #include <vector>
 
-// Command-line pieces shared by the render tool and the host: parameter settings and strict number parsing.
+// Command-line pieces shared by the render tool and the host: options, parameter settings and strict number
+// parsing.
 namespace vornix::cli
 {
 
@@ -14,6 +15,15 @@ struct ParamSetting
   int mParamIdx = -1;
   double mValue = 0.0;
 };
+
+constexpr long long kDefaultBlockSize = 512;
+constexpr long long kMaxBlockSize = 1 << 24;
+
+/** Takes the value of the option at args[i], moving i onto it; false with error set when it is missing. */
+bool TakeValue(const std::vector<std::string>& args, size_t& i, std::string& value, std::string& error);
+
+/** Parses the value of --block: a whole number from 1 to kMaxBlockSize. */
+bool ParseBlockSize(const std::string& text, long long& blockSize, std::string& error);
 
 /** Parses a whole decimal integer; false on anything else. */
 bool ParseInteger(const std::string& text, long long& value);

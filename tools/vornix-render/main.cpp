@@ -2,13 +2,13 @@
 //
 //   vornix-render [--block N] [--set NAME=VALUE]... [--at FRAME:NAME=VALUE]... IN.wav OUT.wav
 
-#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "AudioFile.h"
+#include "BlockGrid.h"
 #include "CommandLine.h"
 #include "Vornix.h"
 
@@ -22,7 +22,7 @@ constexpr const char* kUsage =
 
 struct Options
 {
-  long long mBlockSize = 512;
+  long long mBlockSize = vornix::cli::kDefaultBlockSize;
   std::vector<ParamSetting> mSettings;
   std::vector<ParamSetting> mTimedSettings;
   std::string mInPath;
@@ -35,31 +35,23 @@ int Fail(const std::string& message)
   return 1;
 }
 
-bool ParseOptions(int argc, char** argv, const std::vector<std::string>& names, Options& options,
-                  std::string& error)
+bool ParseOptions(const std::vector<std::string>& args, const std::vector<std::string>& names,
+                  Options& options, std::string& error)
 {
   std::vector<std::string> positional;
-  for (int i = 1; i < argc; ++i)
+  for (size_t i = 0; i < args.size(); ++i)
   {
-    const std::string arg = argv[i];
-    const bool hasValue = i + 1 < argc;
+    const std::string& arg = args[i];
     if (arg == "--block" || arg == "--set" || arg == "--at")
     {
-      if (!hasValue)
-      {
-        error = arg + " needs a value";
+      std::string value;
+      if (!vornix::cli::TakeValue(args, i, value, error))
         return false;
-      }
-      const std::string value = argv[++i];
       ParamSetting setting;
       if (arg == "--block")
       {
-        if (!vornix::cli::ParseInteger(value, options.mBlockSize) || options.mBlockSize < 1 ||
-            options.mBlockSize > (1 << 24))
-        {
-          error = "block size must be a whole number from 1 to 16777216, got '" + value + "'";
+        if (!vornix::cli::ParseBlockSize(value, options.mBlockSize, error))
           return false;
-        }
       }
       else if (arg == "--set")
       {
@@ -109,7 +101,7 @@ int main(int argc, char** argv)
 
   Options options;
   std::string error;
-  if (!ParseOptions(argc, argv, names, options, error))
+  if (!ParseOptions(std::vector<std::string>(argv + 1, argv + argc), names, options, error))
     return Fail(error);
 
   vornix::cli::AudioData in;
@@ -119,13 +111,9 @@ int main(int argc, char** argv)
     return Fail("'" + options.mInPath + "' has " + std::to_string(in.mChannels) +
                 " channels; 1 or 2 are supported");
   for (const ParamSetting& setting : options.mTimedSettings)
-    if (setting.mFrame > in.mFrames)
-      return Fail("--at frame " + std::to_string(setting.mFrame) + " is beyond the file's " +
-                  std::to_string(in.mFrames) + " frames");
-
-  // Timed changes in frame order; changes at one frame keep the order given.
-  std::stable_sort(options.mTimedSettings.begin(), options.mTimedSettings.end(),
-                   [](const ParamSetting& a, const ParamSetting& b) { return a.mFrame < b.mFrame; });
+    if (!vornix::cli::TimedFrameInFile(setting.mFrame, in.mFrames, error))
+      return Fail(error);
+  vornix::cli::SortByFrame(options.mTimedSettings);
 
   const int blockSize = static_cast<int>(options.mBlockSize);
   plugin->InitializeProcessing(static_cast<double>(in.mSampleRate), blockSize);
@@ -140,21 +128,14 @@ int main(int argc, char** argv)
 
   vornix::cli::AudioData out = in;
   const int nChans = in.mChannels;
-  size_t nextTimed = 0;
-  long long frame = 0;
-  while (frame < in.mFrames)
+  const auto apply = [&plugin](const ParamSetting& setting)
   {
-    while (nextTimed < options.mTimedSettings.size() && options.mTimedSettings[nextTimed].mFrame <= frame)
-    {
-      const ParamSetting& setting = options.mTimedSettings[nextTimed++];
-      plugin->SetParameterValuePlain(setting.mParamIdx, setting.mValue);
-    }
-    // Blocks keep their grid of N frames; a timed change splits the block it falls in.
-    long long end = std::min(in.mFrames, (frame / options.mBlockSize + 1) * options.mBlockSize);
-    if (nextTimed < options.mTimedSettings.size())
-      end = std::min(end, options.mTimedSettings[nextTimed].mFrame);
+    plugin->SetParameterValuePlain(setting.mParamIdx, setting.mValue);
+    return true;
+  };
+  const auto render = [&](long long frame, long long end)
+  {
     const int nFrames = static_cast<int>(end - frame);
-
     for (int i = 0; i < nFrames; ++i)
     {
       const size_t at = static_cast<size_t>(frame + i) * static_cast<size_t>(nChans);
@@ -172,8 +153,9 @@ int main(int argc, char** argv)
       if (nChans == 2)
         out.mSamples[at + 1] = outR[static_cast<size_t>(i)];
     }
-    frame = end;
-  }
+    return true;
+  };
+  vornix::cli::RenderInBlocks(in.mFrames, options.mBlockSize, options.mTimedSettings, apply, render);
 
   if (!vornix::cli::WriteWavFile(options.mOutPath, out, vornix::cli::SampleFormat::kFloat64, error))
     return Fail(error);
