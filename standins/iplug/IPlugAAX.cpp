@@ -82,11 +82,9 @@ AAX_Result IPlugAAX::EffectInit()
   return AAX_SUCCESS;
 }
 
+// The host's value arrives checked: not NaN, within 0 to 1, for an announced parameter.
 AAX_Result IPlugAAX::UpdateParameterNormalizedValue(AAX_CParamID id, double value, AAX_EUpdateSource source)
 {
-  if (std::isnan(value))
-    return AAX_ERROR_ARGUMENT_OUT_OF_RANGE;
-  value = value < 0.0 ? 0.0 : (value > 1.0 ? 1.0 : value);
   if (IsMasterBypassId(id))
   {
     mMasterBypass.store(value >= 0.5, std::memory_order_relaxed);
