@@ -5,12 +5,7 @@
 // stacked vertically, frame 1 at the top. The output depends on nothing but the font, so every run writes
 // the same bytes.
 
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb_image_write.h>
-#pragma GCC diagnostic pop
-
+#include "PngEncoder.h"
 #include "Raster.h"
 
 #include <cmath>
@@ -341,7 +336,7 @@ bool Write(const std::string& dir, const char* name, const Image& image)
 {
   const std::string path = dir + "/" + name;
   const std::vector<unsigned char> rgba = image.ToRgba8();
-  if (!stbi_write_png(path.c_str(), image.Width(), image.Height(), 4, rgba.data(), image.Width() * 4))
+  if (!vornix::imaging::WritePng(path, rgba.data(), image.Width(), image.Height()))
   {
     std::fprintf(stderr, "make-artwork: cannot write %s\n", path.c_str());
     return false;
