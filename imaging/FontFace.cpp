@@ -25,6 +25,20 @@ struct FontFace::Impl
 
   float Scale(float sizePx) const { return stbtt_ScaleForMappingEmToPixels(&mInfo, sizePx); }
 
+  struct VMetrics
+  {
+    int mAscent = 0;
+    int mDescent = 0;
+    int mLineGap = 0;
+  };
+  /** Ascent, descent and line gap in font units. */
+  VMetrics VerticalMetrics() const
+  {
+    VMetrics m;
+    stbtt_GetFontVMetrics(&mInfo, &m.mAscent, &m.mDescent, &m.mLineGap);
+    return m;
+  }
+
   /** Walks the code points, calling step(codepoint, advance, kerning, last) with the pen advance of each and
    *  the kerning towards the next one (0 after the last), both in pixels. */
   template <class Step>
@@ -64,20 +78,12 @@ std::unique_ptr<FontFace> FontFace::Create(std::vector<unsigned char> bytes)
 
 float FontFace::Ascent(float sizePx) const
 {
-  int ascent = 0;
-  int descent = 0;
-  int gap = 0;
-  stbtt_GetFontVMetrics(&mImpl->mInfo, &ascent, &descent, &gap);
-  return static_cast<float>(ascent) * mImpl->Scale(sizePx);
+  return static_cast<float>(mImpl->VerticalMetrics().mAscent) * mImpl->Scale(sizePx);
 }
 
 float FontFace::Descent(float sizePx) const
 {
-  int ascent = 0;
-  int descent = 0;
-  int gap = 0;
-  stbtt_GetFontVMetrics(&mImpl->mInfo, &ascent, &descent, &gap);
-  return static_cast<float>(descent) * mImpl->Scale(sizePx);
+  return static_cast<float>(mImpl->VerticalMetrics().mDescent) * mImpl->Scale(sizePx);
 }
 
 float FontFace::CapHeight(float sizePx) const
