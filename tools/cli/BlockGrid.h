@@ -11,6 +11,16 @@ namespace vornix::cli
 /** False with error set when a timed change's frame lies beyond the file's numFrames. */
 bool TimedFrameInFile(long long frame, long long numFrames, std::string& error);
 
+/** TimedFrameInFile for every change of timed. */
+template <typename TimedChange>
+bool TimedFramesInFile(const std::vector<TimedChange>& timed, long long numFrames, std::string& error)
+{
+  for (const TimedChange& change : timed)
+    if (!TimedFrameInFile(change.mFrame, numFrames, error))
+      return false;
+  return true;
+}
+
 /** Puts timed changes (anything with an mFrame) in frame order; changes at one frame keep the order given. */
 template <typename TimedChange>
 void SortByFrame(std::vector<TimedChange>& changes)

@@ -12,6 +12,7 @@
 #include "AudioReader.h"
 #include "BlockGrid.h"
 #include "CommandLine.h"
+#include "FileRender.h"
 #include "Interleave.h"
 #include "OptionParser.h"
 #include "Progress.h"
@@ -96,15 +97,7 @@ int Run(int argc, char** argv)
   if (!reader.Open(options.mInPath, error) ||
       !vornix::cli::CheckChannelCount(options.mInPath, reader.Channels(), error))
     return Fail(error);
-  // A stream of unknown length has its timed frames checked once its end is known.
-  const auto timedFramesInFile = [&](long long numFrames)
-  {
-    for (const ParamSetting& setting : options.mTimedSettings)
-      if (!vornix::cli::TimedFrameInFile(setting.mFrame, numFrames, error))
-        return false;
-    return true;
-  };
-  if (reader.Frames() >= 0 && !timedFramesInFile(reader.Frames()))
+  if (reader.Frames() >= 0 && !vornix::cli::TimedFramesInFile(options.mTimedSettings, reader.Frames(), error))
     return Fail(error);
   vornix::cli::SortByFrame(options.mTimedSettings);
 
@@ -123,23 +116,20 @@ int Run(int argc, char** argv)
 
   // The processor always has two channels; a mono file feeds silence to the right input.
   const size_t block = static_cast<size_t>(blockSize);
-  std::vector<double> fileIn(block * static_cast<size_t>(nChans)), fileOut(fileIn.size());
   std::vector<double> inL(block), inR(block), outL(block), outR(block);
   double* inputs[2] = {inL.data(), inR.data()};
   double* outputs[2] = {outL.data(), outR.data()};
   vornix::cli::Progress progress(kTool, reader.Frames(), reader.SampleRate());
 
-  const auto read = [&](long long frame, long long end)
-  { return reader.Read(fileIn.data(), end - frame, error); };
   const auto apply = [&plugin](const ParamSetting& setting)
   {
     plugin->SetParameterValuePlain(setting.mParamIdx, setting.mValue);
     return true;
   };
-  const auto render = [&](long long frame, long long end)
+  const auto process = [&](long long frame, long long end, const double* fileIn, double* fileOut)
   {
     const int nFrames = static_cast<int>(end - frame);
-    vornix::cli::Deinterleave(fileIn.data(), nChans, nFrames, inputs, 2);
+    vornix::cli::Deinterleave(fileIn, nChans, nFrames, inputs, 2);
     const int latencyBefore = plugin->GetLatency();
     plugin->ProcessBuffers(inputs, outputs, nFrames);
     if (plugin->GetLatency() != latencyBefore)
@@ -147,18 +137,12 @@ int Run(int argc, char** argv)
       progress.Clear();
       std::fprintf(stderr, "latency %lld %d\n", end, plugin->GetLatency());
     }
-    vornix::cli::Interleave(outputs, nChans, nFrames, fileOut.data());
-    progress.Update(end);
-    return writer.WriteFrames(fileOut.data(), nFrames, error);
+    vornix::cli::Interleave(outputs, nChans, nFrames, fileOut);
+    return true;
   };
-  const bool rendered =
-      vornix::cli::StreamInBlocks(options.mBlockSize, options.mTimedSettings, read, apply, render);
-  progress.Clear();
-  if (!rendered || !timedFramesInFile(reader.FramesRead()) || !writer.Finish(error))
-  {
-    writer.Discard();
+  if (!vornix::cli::RenderFile(reader, writer, options.mBlockSize, options.mTimedSettings, progress, apply,
+                               process, error))
     return Fail(error);
-  }
   return 0;
 }
 
