@@ -83,6 +83,13 @@ TEST_F(RenderOutputTest, AFifoOrALinkToOneIsWrittenDirectly)
     EXPECT_EQ(fs::status(fifo).type(), fs::file_type::fifo);
     EXPECT_EQ(FramesIn(captured), 2000);
   }
+  // Standard output that is a pipe, named through /dev/stdout, a link to a link to the pipe.
+  const std::string script =
+      ShellQuote(kRender) + " " + ShellQuote(mIn) + " /dev/stdout | cat >" + ShellQuote(captured);
+  const auto result = RunTool("sh", {"-c", script}, mDir.Path());
+  ASSERT_EQ(result.mExitCode, 0) << result.mStderr;
+  EXPECT_TRUE(fs::is_symlink("/dev/stdout"));
+  EXPECT_EQ(FramesIn(captured), 2000);
 }
 
 TEST_F(RenderOutputTest, StopSignalsRemoveTheTemporaryFile)
