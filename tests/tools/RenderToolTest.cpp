@@ -183,6 +183,7 @@ TEST_F(RenderToolTest, BadInputNamesTheProblemAndLeavesNoOutput)
       {{"--at", "101:Mix=0", good, out}, "beyond"},
       {{"--at", "-1:Mix=0", good, out}, "frame"},
       {{"--frobnicate", good, out}, "--frobnicate"},
+      {{good, out, "--set"}, "--set needs a value"},
       {{good}, "OUT.wav"},
       {{good, (mDir.Path() / "no" / "such" / "dir.wav").string()}, "cannot write"},
   };
