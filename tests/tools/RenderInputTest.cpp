@@ -6,12 +6,14 @@
 #include <fstream>
 
 #include "AudioFile.h"
+#include "ReadAudio.h"
 #include "ToolRunner.h"
 
 namespace
 {
 
 using vornix::cli::AudioData;
+using vornix::testing::ReadAudio;
 using vornix::testing::RunTool;
 using vornix::testing::TempDir;
 
@@ -80,21 +82,13 @@ std::string WriteFixture(const TempDir& dir, const std::string& name, const std:
   return path;
 }
 
-AudioData Read(const std::string& path)
-{
-  AudioData audio;
-  std::string error;
-  EXPECT_TRUE(vornix::cli::ReadAudioFile(path, audio, error)) << error;
-  return audio;
-}
-
 TEST(RenderInputTest, StreamsWithoutALengthAreReadToTheirEnd)
 {
   TempDir dir;
   const std::string proper = WriteFixture(dir, "proper.wav", Wav({}));
   const std::string expected = dir / "expected.wav";
   ASSERT_EQ(RunTool(kRender, {"--set", "Vyre=60", proper, expected}, dir.Path()).mExitCode, 0);
-  const AudioData want = Read(expected);
+  const AudioData want = ReadAudio(expected);
 
   WavHeader unknown;
   unknown.mRiffSize = unknown.mDataSize = kUnknown;
@@ -108,7 +102,7 @@ TEST(RenderInputTest, StreamsWithoutALengthAreReadToTheirEnd)
       const auto result =
           RunTool(kRender, {"--set", "Vyre=60", piped ? "-" : source, out}, dir.Path(), piped ? source : "");
       ASSERT_EQ(result.mExitCode, 0) << result.mStderr;
-      const AudioData got = Read(out);
+      const AudioData got = ReadAudio(out);
       ASSERT_EQ(got.mFrames, kFrames);
       EXPECT_EQ(got.mSamples, want.mSamples);
       std::filesystem::remove(out);

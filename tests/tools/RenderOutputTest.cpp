@@ -9,7 +9,7 @@
 #include <sys/wait.h>
 #include <thread>
 
-#include "AudioFile.h"
+#include "ReadAudio.h"
 #include "ToolRunner.h"
 
 extern char** environ;
@@ -17,22 +17,14 @@ extern char** environ;
 namespace
 {
 
-using vornix::cli::AudioData;
 using vornix::testing::MakeSoxFile;
+using vornix::testing::ReadAudio;
 using vornix::testing::RunTool;
 using vornix::testing::ShellQuote;
 using vornix::testing::TempDir;
 namespace fs = std::filesystem;
 
 const std::string kRender = VORNIX_RENDER_PATH;
-
-long long FramesIn(const std::string& path)
-{
-  AudioData audio;
-  std::string error;
-  EXPECT_TRUE(vornix::cli::ReadAudioFile(path, audio, error)) << error;
-  return audio.mFrames;
-}
 
 bool NameContains(const fs::path& dir, const std::string& part)
 {
@@ -61,7 +53,7 @@ TEST_F(RenderOutputTest, ALinkToAFileKeepsTheLinkAndTheFileItNamesGetsTheOutput)
   ASSERT_EQ(result.mExitCode, 0) << result.mStderr;
   EXPECT_TRUE(fs::is_symlink(link));
   EXPECT_EQ(fs::read_symlink(link), "real/target.wav");
-  EXPECT_EQ(FramesIn(target), 2000);
+  EXPECT_EQ(ReadAudio(target).mFrames, 2000);
   EXPECT_FALSE(NameContains(mDir.Path() / "real", "partial"));
   EXPECT_FALSE(NameContains(mDir.Path(), "partial"));
 }
@@ -81,7 +73,7 @@ TEST_F(RenderOutputTest, AFifoOrALinkToOneIsWrittenDirectly)
     const auto result = RunTool("sh", {"-c", script}, mDir.Path());
     ASSERT_EQ(result.mExitCode, 0) << result.mStderr;
     EXPECT_EQ(fs::status(fifo).type(), fs::file_type::fifo);
-    EXPECT_EQ(FramesIn(captured), 2000);
+    EXPECT_EQ(ReadAudio(captured).mFrames, 2000);
   }
   // Standard output that is a pipe, named through /dev/stdout, a link to a link to the pipe.
   const std::string script =
@@ -89,7 +81,7 @@ TEST_F(RenderOutputTest, AFifoOrALinkToOneIsWrittenDirectly)
   const auto result = RunTool("sh", {"-c", script}, mDir.Path());
   ASSERT_EQ(result.mExitCode, 0) << result.mStderr;
   EXPECT_TRUE(fs::is_symlink("/dev/stdout"));
-  EXPECT_EQ(FramesIn(captured), 2000);
+  EXPECT_EQ(ReadAudio(captured).mFrames, 2000);
 }
 
 TEST_F(RenderOutputTest, StopSignalsRemoveTheTemporaryFile)
