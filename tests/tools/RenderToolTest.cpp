@@ -4,9 +4,13 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "AudioFile.h"
 #include "ParamIds.h"
+#include "ReadAudio.h"
 #include "ToolRunner.h"
 #include "Vornix.h"
 
@@ -15,18 +19,11 @@ namespace
 
 using vornix::cli::AudioData;
 using vornix::testing::MakeSoxFile;
+using vornix::testing::ReadAudio;
 using vornix::testing::RunTool;
 using vornix::testing::TempDir;
 
 const std::string kRender = VORNIX_RENDER_PATH;
-
-AudioData Read(const std::string& path)
-{
-  AudioData audio;
-  std::string error;
-  EXPECT_TRUE(vornix::cli::ReadAudioFile(path, audio, error)) << error;
-  return audio;
-}
 
 // Processes audio in-process the way the tool is specified to: blocks on a grid of blockSize frames.
 AudioData ProcessDirectly(const AudioData& in, int blockSize, int sampleRateOverride = 0)
@@ -78,8 +75,8 @@ TEST_F(RenderToolTest, RendersStereoAndMonoBitForBitAsTheFrameworkDoes)
     ASSERT_EQ(result.mExitCode, 0) << result.mStderr;
     EXPECT_EQ(result.StderrLines(), (std::vector<std::string>{"latency 100 64"}));
 
-    const AudioData input = Read(in);
-    const AudioData output = Read(out);
+    const AudioData input = ReadAudio(in);
+    const AudioData output = ReadAudio(out);
     EXPECT_EQ(output.mChannels, channels);
     EXPECT_EQ(output.mSampleRate, 44100);
     ASSERT_EQ(output.mFrames, input.mFrames);
@@ -100,9 +97,62 @@ TEST_F(RenderToolTest, TimedChangesSplitTheirBlockAndLatencyReportsNameTheFrameA
   ASSERT_EQ(result.mExitCode, 0) << result.mStderr;
   // Blocks 0-512, 512-700, 700-1024 (reports 64), 1024-1500, 1500-1536 (bypass: reports 0), 1536-2000.
   EXPECT_EQ(result.StderrLines(), (std::vector<std::string>{"latency 1024 64", "latency 1536 0"}));
-  const AudioData input = Read(in), output = Read(out);
+  const AudioData input = ReadAudio(in), output = ReadAudio(out);
   for (long long i = 1500 * 2; i < 2000 * 2; ++i)
     ASSERT_EQ(output.mSamples[i], input.mSamples[i]) << "bypass copies the input from frame 1500";
+}
+
+TEST_F(RenderToolTest, AChangeToTheValueAParameterHasLeavesTheOutputAsItIs)
+{
+  // The change splits a block of 2,048 frames into 100 and 1,948: the longer part must not reset the
+  // oversampling filters in the middle of the stream.
+  const std::string in = mDir / "in.wav", plain = mDir / "plain.wav", timed = mDir / "timed.wav";
+  ASSERT_TRUE(MakeSoxFile(in, 48000, 2, "synth 5000s sine 440 sine 1330"));
+  const std::vector<std::string> settings = {"--block",        "2048",  "--set",
+                                             "Oversampling=1", "--set", "Vyre=50"};
+  std::vector<std::string> plainArgs = settings, timedArgs = settings;
+  plainArgs.insert(plainArgs.end(), {in, plain});
+  timedArgs.insert(timedArgs.end(), {"--at", "100:Vyre=50", in, timed});
+  ASSERT_EQ(RunTool(kRender, plainArgs, mDir.Path()).mExitCode, 0);
+  ASSERT_EQ(RunTool(kRender, timedArgs, mDir.Path()).mExitCode, 0);
+  EXPECT_EQ(ReadAudio(plain).mSamples, ReadAudio(timed).mSamples);
+}
+
+TEST_F(RenderToolTest, ProgressIsShownOnATerminalOnly)
+{
+  const std::string in = mDir / "in.wav", out = mDir / "out.wav";
+  ASSERT_TRUE(MakeSoxFile(in, 48000, 2, "synth 40 sine 440"));
+  const std::vector<std::string> args = {kRender, "--set", "Oversampling=1", in, out};
+
+  const auto notTerminal = RunTool(kRender, {args.begin() + 1, args.end()}, mDir.Path());
+  ASSERT_EQ(notTerminal.mExitCode, 0) << notTerminal.mStderr;
+  EXPECT_EQ(notTerminal.StderrLines(), (std::vector<std::string>{"latency 512 64"}));
+
+  int terminal = -1;
+  const pid_t pid = forkpty(&terminal, nullptr, nullptr, nullptr);
+  ASSERT_GE(pid, 0);
+  if (pid == 0)
+  {
+    std::vector<char*> argv;
+    for (const std::string& arg : args)
+      argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  std::string shown;
+  char buffer[4096];
+  for (ssize_t n; (n = read(terminal, buffer, sizeof(buffer))) > 0;)
+    shown.append(buffer, static_cast<size_t>(n));
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  close(terminal);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << shown;
+  EXPECT_NE(shown.find("vornix-render: "), std::string::npos) << shown;
+  EXPECT_NE(shown.find("% ("), std::string::npos) << shown;
+  EXPECT_NE(shown.find("latency 512 64"), std::string::npos) << shown;
+  // The line is cleared at the end, so the shell's prompt starts on a clean line.
+  EXPECT_EQ(shown.substr(shown.size() - 4), "\r\033[K") << shown;
 }
 
 TEST_F(RenderToolTest, BadInputNamesTheProblemAndLeavesNoOutput)
@@ -127,6 +177,7 @@ TEST_F(RenderToolTest, BadInputNamesTheProblemAndLeavesNoOutput)
       {{"--at", "101:Mix=0", good, out}, "beyond"},
       {{"--at", "-1:Mix=0", good, out}, "frame"},
       {{"--frobnicate", good, out}, "--frobnicate"},
+      {{good, out, "--set"}, "--set needs a value"},
       {{good}, "OUT.wav"},
       {{good, (mDir.Path() / "no" / "such" / "dir.wav").string()}, "cannot write"},
   };

@@ -45,16 +45,21 @@ inline std::string ReadTextFile(const std::filesystem::path& path)
   return text.str();
 }
 
-/** Runs program with args; stdout and stderr are captured through files in workDir. */
+/** Runs program with args; stdout and stderr are captured through files in workDir. Standard input is empty,
+ *  or a pipe from the file stdinFrom. */
 inline RunResult RunTool(const std::string& program, const std::vector<std::string>& args,
-                         const std::filesystem::path& workDir)
+                         const std::filesystem::path& workDir, const std::string& stdinFrom = "")
 {
   std::string command = ShellQuote(program);
   for (const std::string& arg : args)
     command += " " + ShellQuote(arg);
   const auto outPath = workDir / "stdout.txt";
   const auto errPath = workDir / "stderr.txt";
-  command += " >" + ShellQuote(outPath.string()) + " 2>" + ShellQuote(errPath.string()) + " </dev/null";
+  command += " >" + ShellQuote(outPath.string()) + " 2>" + ShellQuote(errPath.string());
+  if (stdinFrom.empty())
+    command += " </dev/null";
+  else
+    command = "cat " + ShellQuote(stdinFrom) + " | " + command;
   const int status = std::system(command.c_str());
   RunResult result;
   result.mExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

@@ -1,94 +1,54 @@
 #include "AudioFile.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <sndfile.h>
-#include <unistd.h>
+#include "AudioReader.h"
+#include "OutputFile.h"
 
 namespace vornix::cli
 {
 
-namespace
-{
-
-std::string TemporaryPathFor(const std::string& path)
-{
-  return path + ".partial-" + std::to_string(static_cast<long>(getpid()));
-}
-
-} // namespace
-
 bool ReadAudioFile(const std::string& path, AudioData& audio, std::string& error)
 {
-  SF_INFO info;
-  std::memset(&info, 0, sizeof(info));
-  SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
-  if (!file)
-  {
-    error = "cannot read '" + path + "': " + sf_strerror(nullptr);
+  AudioReader reader;
+  if (!reader.Open(path, error))
     return false;
-  }
-  audio.mChannels = info.channels;
-  audio.mSampleRate = info.samplerate;
-  audio.mFrames = static_cast<long long>(info.frames);
-  audio.mSamples.assign(static_cast<size_t>(info.frames) * static_cast<size_t>(info.channels), 0.0);
-  const sf_count_t read = sf_readf_double(file, audio.mSamples.data(), info.frames);
-  sf_close(file);
-  if (read != info.frames)
+  audio.mChannels = reader.Channels();
+  audio.mSampleRate = reader.SampleRate();
+  audio.mSamples.clear();
+  constexpr long long kChunkFrames = 1 << 16;
+  const size_t channels = static_cast<size_t>(reader.Channels());
+  for (;;)
   {
-    error = "cannot read '" + path + "': the file ends early";
-    return false;
+    const size_t at = audio.mSamples.size();
+    audio.mSamples.resize(at + static_cast<size_t>(kChunkFrames) * channels);
+    const long long got = reader.Read(audio.mSamples.data() + at, kChunkFrames, error);
+    if (got < 0)
+      return false;
+    audio.mSamples.resize(at + static_cast<size_t>(got) * channels);
+    if (got < kChunkFrames)
+      break;
   }
+  audio.mFrames = reader.FramesRead();
   return true;
 }
 
 bool WriteWavFile(const std::string& path, const AudioData& audio, SampleFormat format, std::string& error)
 {
-  SF_INFO info;
-  std::memset(&info, 0, sizeof(info));
-  info.channels = audio.mChannels;
-  info.samplerate = audio.mSampleRate;
-  info.format = SF_FORMAT_WAV | (format == SampleFormat::kFloat64 ? SF_FORMAT_DOUBLE : SF_FORMAT_FLOAT);
-  const std::string temporary = TemporaryPathFor(path);
-  SNDFILE* file = sf_open(temporary.c_str(), SFM_WRITE, &info);
-  if (!file)
-  {
-    error = "cannot write '" + path + "': " + sf_strerror(nullptr);
-    return false;
-  }
-  // Samples are written as they are; no clipping or normalisation.
-  sf_command(file, SFC_SET_NORM_DOUBLE, nullptr, SF_FALSE);
-  sf_command(file, SFC_SET_CLIPPING, nullptr, SF_FALSE);
-  const sf_count_t written = sf_writef_double(file, audio.mSamples.data(), audio.mFrames);
-  const int closeResult = sf_close(file);
-  if (written != audio.mFrames || closeResult != 0 || std::rename(temporary.c_str(), path.c_str()) != 0)
-  {
-    std::remove(temporary.c_str());
-    error = "cannot write '" + path + "'";
-    return false;
-  }
-  return true;
+  WavWriter writer;
+  return writer.Open(path, audio.mChannels, audio.mSampleRate, format, audio.mFrames, error) &&
+         writer.WriteFrames(audio.mSamples.data(), audio.mFrames, error) && writer.Finish(error);
 }
 
 bool WriteFileAtomically(const std::string& path, const void* data, size_t size, std::string& error)
 {
-  const std::string temporary = TemporaryPathFor(path);
-  std::FILE* file = std::fopen(temporary.c_str(), "wb");
-  if (!file)
-  {
-    error = "cannot write '" + path + "': " + std::strerror(errno);
-    return false;
-  }
-  const bool written = std::fwrite(data, 1, size, file) == size;
-  const bool closed = std::fclose(file) == 0;
-  if (!written || !closed || std::rename(temporary.c_str(), path.c_str()) != 0)
-  {
-    std::remove(temporary.c_str());
-    error = "cannot write '" + path + "'";
-    return false;
-  }
-  return true;
+  return WriteOutputFile(path, data, size, error);
+}
+
+bool CheckChannelCount(const std::string& path, int channels, std::string& error)
+{
+  if (channels >= 1 && channels <= 2)
+    return true;
+  error = "'" + path + "' has " + std::to_string(channels) + " channels; 1 or 2 are supported";
+  return false;
 }
 
 } // namespace vornix::cli

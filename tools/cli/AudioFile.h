@@ -3,7 +3,9 @@
 #include <string>
 #include <vector>
 
-// WAV reading and writing through libsndfile.
+#include "WavWriter.h"
+
+// Whole sound files in memory, read and written through the streaming AudioReader and WavWriter.
 namespace vornix::cli
 {
 
@@ -16,20 +18,16 @@ struct AudioData
   std::vector<double> mSamples; // mFrames * mChannels, interleaved
 };
 
-enum class SampleFormat
-{
-  kFloat32,
-  kFloat64
-};
-
 /** Reads any file libsndfile reads; false with error set when it cannot. */
 bool ReadAudioFile(const std::string& path, AudioData& audio, std::string& error);
 
-/** Writes a WAV of the given sample format. The file is written beside path under a temporary name and
- * renamed into place, so no partial file is left behind when writing fails. */
+/** Writes a WAV of the given sample format as one OutputFile: nothing is left behind when writing fails. */
 bool WriteWavFile(const std::string& path, const AudioData& audio, SampleFormat format, std::string& error);
 
-/** Writes bytes to path through a temporary file and a rename. */
+/** Writes bytes to path as one OutputFile. */
 bool WriteFileAtomically(const std::string& path, const void* data, size_t size, std::string& error);
+
+/** False with error set unless channels is 1 or 2, the channel counts the effect runs. */
+bool CheckChannelCount(const std::string& path, int channels, std::string& error);
 
 } // namespace vornix::cli

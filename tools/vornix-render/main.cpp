@@ -1,4 +1,5 @@
-// vornix-render: runs the effect's audio path outside any host, on 64-bit samples.
+// vornix-render: runs the effect's audio path outside any host, on 64-bit samples, from file to file in
+// blocks.
 //
 //   vornix-render [--block N] [--set NAME=VALUE]... [--at FRAME:NAME=VALUE]... IN.wav OUT.wav
 
@@ -8,15 +9,23 @@
 #include <vector>
 
 #include "AudioFile.h"
+#include "AudioReader.h"
 #include "BlockGrid.h"
 #include "CommandLine.h"
+#include "FileRender.h"
+#include "Interleave.h"
+#include "OptionParser.h"
+#include "Progress.h"
+#include "ToolMain.h"
 #include "Vornix.h"
+#include "WavWriter.h"
 
 namespace
 {
 
 using vornix::cli::ParamSetting;
 
+constexpr const char* kTool = "vornix-render";
 constexpr const char* kUsage =
     "usage: vornix-render [--block N] [--set NAME=VALUE]... [--at FRAME:NAME=VALUE]... IN.wav OUT.wav\n";
 
@@ -31,62 +40,42 @@ struct Options
 
 int Fail(const std::string& message)
 {
-  std::fprintf(stderr, "vornix-render: %s\n", message.c_str());
-  return 1;
+  return vornix::cli::ReportFailure(kTool, message);
 }
 
 bool ParseOptions(const std::vector<std::string>& args, const std::vector<std::string>& names,
                   Options& options, std::string& error)
 {
-  std::vector<std::string> positional;
-  for (size_t i = 0; i < args.size(); ++i)
+  vornix::cli::OptionParser parser;
+  parser.AddOption("--block", [&](const std::string& text, std::string& error)
+                   { return vornix::cli::ParseBlockSize(text, options.mBlockSize, error); });
+  const auto addSetting = [&names](bool timed, std::vector<ParamSetting>& settings)
   {
-    const std::string& arg = args[i];
-    if (arg == "--block" || arg == "--set" || arg == "--at")
+    return [&names, timed, &settings](const std::string& text, std::string& error)
     {
-      std::string value;
-      if (!vornix::cli::TakeValue(args, i, value, error))
-        return false;
       ParamSetting setting;
-      if (arg == "--block")
-      {
-        if (!vornix::cli::ParseBlockSize(value, options.mBlockSize, error))
-          return false;
-      }
-      else if (arg == "--set")
-      {
-        if (!vornix::cli::ParseSetting(value, names, setting, error))
-          return false;
-        options.mSettings.push_back(setting);
-      }
-      else
-      {
-        if (!vornix::cli::ParseTimedSetting(value, names, setting, error))
-          return false;
-        options.mTimedSettings.push_back(setting);
-      }
-    }
-    else if (arg.size() > 1 && arg[0] == '-')
-    {
-      error = "unknown option '" + arg + "'";
-      return false;
-    }
-    else
-      positional.push_back(arg);
-  }
-  if (positional.size() != 2)
+      if (!(timed ? vornix::cli::ParseTimedSetting(text, names, setting, error)
+                  : vornix::cli::ParseSetting(text, names, setting, error)))
+        return false;
+      settings.push_back(setting);
+      return true;
+    };
+  };
+  parser.AddOption("--set", addSetting(false, options.mSettings));
+  parser.AddOption("--at", addSetting(true, options.mTimedSettings));
+  if (!parser.Parse(args, error))
+    return false;
+  if (parser.Positional().size() != 2)
   {
     error = "expected IN.wav and OUT.wav";
     return false;
   }
-  options.mInPath = positional[0];
-  options.mOutPath = positional[1];
+  options.mInPath = parser.Positional()[0];
+  options.mOutPath = parser.Positional()[1];
   return true;
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+int Run(int argc, char** argv)
 {
   if (argc < 2)
   {
@@ -104,60 +93,62 @@ int main(int argc, char** argv)
   if (!ParseOptions(std::vector<std::string>(argv + 1, argv + argc), names, options, error))
     return Fail(error);
 
-  vornix::cli::AudioData in;
-  if (!vornix::cli::ReadAudioFile(options.mInPath, in, error))
+  vornix::cli::AudioReader reader;
+  if (!reader.Open(options.mInPath, error) ||
+      !vornix::cli::CheckChannelCount(options.mInPath, reader.Channels(), error))
     return Fail(error);
-  if (in.mChannels < 1 || in.mChannels > 2)
-    return Fail("'" + options.mInPath + "' has " + std::to_string(in.mChannels) +
-                " channels; 1 or 2 are supported");
-  for (const ParamSetting& setting : options.mTimedSettings)
-    if (!vornix::cli::TimedFrameInFile(setting.mFrame, in.mFrames, error))
-      return Fail(error);
+  if (reader.Frames() >= 0 && !vornix::cli::TimedFramesInFile(options.mTimedSettings, reader.Frames(), error))
+    return Fail(error);
   vornix::cli::SortByFrame(options.mTimedSettings);
 
+  // No part is longer than a block of the grid; announcing that size at initialisation keeps the framework
+  // from resetting the processing in the middle of the stream for a part longer than the ones before it.
   const int blockSize = static_cast<int>(options.mBlockSize);
-  plugin->InitializeProcessing(static_cast<double>(in.mSampleRate), blockSize);
+  plugin->InitializeProcessing(static_cast<double>(reader.SampleRate()), blockSize);
   for (const ParamSetting& setting : options.mSettings)
     plugin->SetParameterValuePlain(setting.mParamIdx, setting.mValue);
 
+  const int nChans = reader.Channels();
+  vornix::cli::WavWriter writer;
+  if (!writer.Open(options.mOutPath, nChans, reader.SampleRate(), vornix::cli::SampleFormat::kFloat64,
+                   reader.Frames(), error))
+    return Fail(error);
+
   // The processor always has two channels; a mono file feeds silence to the right input.
-  std::vector<double> inL(static_cast<size_t>(blockSize)), inR(inL.size()), outL(inL.size()),
-      outR(inL.size());
+  const size_t block = static_cast<size_t>(blockSize);
+  std::vector<double> inL(block), inR(block), outL(block), outR(block);
   double* inputs[2] = {inL.data(), inR.data()};
   double* outputs[2] = {outL.data(), outR.data()};
+  vornix::cli::Progress progress(kTool, reader.Frames(), reader.SampleRate());
 
-  vornix::cli::AudioData out = in;
-  const int nChans = in.mChannels;
   const auto apply = [&plugin](const ParamSetting& setting)
   {
     plugin->SetParameterValuePlain(setting.mParamIdx, setting.mValue);
     return true;
   };
-  const auto render = [&](long long frame, long long end)
+  const auto process = [&](long long frame, long long end, const double* fileIn, double* fileOut)
   {
     const int nFrames = static_cast<int>(end - frame);
-    for (int i = 0; i < nFrames; ++i)
-    {
-      const size_t at = static_cast<size_t>(frame + i) * static_cast<size_t>(nChans);
-      inL[static_cast<size_t>(i)] = in.mSamples[at];
-      inR[static_cast<size_t>(i)] = nChans == 2 ? in.mSamples[at + 1] : 0.0;
-    }
+    vornix::cli::Deinterleave(fileIn, nChans, nFrames, inputs, 2);
     const int latencyBefore = plugin->GetLatency();
     plugin->ProcessBuffers(inputs, outputs, nFrames);
     if (plugin->GetLatency() != latencyBefore)
-      std::fprintf(stderr, "latency %lld %d\n", end, plugin->GetLatency());
-    for (int i = 0; i < nFrames; ++i)
     {
-      const size_t at = static_cast<size_t>(frame + i) * static_cast<size_t>(nChans);
-      out.mSamples[at] = outL[static_cast<size_t>(i)];
-      if (nChans == 2)
-        out.mSamples[at + 1] = outR[static_cast<size_t>(i)];
+      progress.Clear();
+      std::fprintf(stderr, "latency %lld %d\n", end, plugin->GetLatency());
     }
+    vornix::cli::Interleave(outputs, nChans, nFrames, fileOut);
     return true;
   };
-  vornix::cli::RenderInBlocks(in.mFrames, options.mBlockSize, options.mTimedSettings, apply, render);
-
-  if (!vornix::cli::WriteWavFile(options.mOutPath, out, vornix::cli::SampleFormat::kFloat64, error))
+  if (!vornix::cli::RenderFile(reader, writer, options.mBlockSize, options.mTimedSettings, progress, apply,
+                               process, error))
     return Fail(error);
   return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+  return vornix::cli::GuardMain(kTool, [&] { return Run(argc, argv); });
 }

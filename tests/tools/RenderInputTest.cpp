@@ -1,0 +1,195 @@
+// vornix-render on inputs whose headers lie or give no length, and on runs that fail part-way.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+
+#include "AudioFile.h"
+#include "ReadAudio.h"
+#include "ToolRunner.h"
+
+namespace
+{
+
+using vornix::cli::AudioData;
+using vornix::testing::ReadAudio;
+using vornix::testing::RunTool;
+using vornix::testing::TempDir;
+
+const std::string kRender = VORNIX_RENDER_PATH;
+constexpr uint32_t kUnknown = 0xFFFFFFFF;
+constexpr int kFrames = 4800;
+
+void Put(std::string& out, uint64_t value, int bytes, bool bigEndian = false)
+{
+  for (int i = 0; i < bytes; ++i)
+    out += static_cast<char>(value >> (8 * (bigEndian ? bytes - 1 - i : i)));
+}
+
+// 16-bit stereo samples of a slow ramp, little- or big-endian.
+std::string Samples(bool bigEndian)
+{
+  std::string data;
+  for (int i = 0; i < kFrames; ++i)
+  {
+    Put(data, static_cast<uint16_t>(i * 5), 2, bigEndian);
+    Put(data, static_cast<uint16_t>(-i * 3), 2, bigEndian);
+  }
+  return data;
+}
+
+struct WavHeader
+{
+  uint32_t mRiffSize = 36 + kFrames * 4;
+  uint32_t mDataSize = kFrames * 4;
+  uint16_t mFormat = 1;
+  uint16_t mBits = 16;
+  uint32_t mRate = 48000;
+};
+
+// A WAV of the ramp; the header says what the fields say, whatever the data.
+std::string Wav(const WavHeader& h, size_t keepDataBytes = kFrames * 4)
+{
+  std::string out = "RIFF";
+  Put(out, h.mRiffSize, 4);
+  out += "WAVEfmt ";
+  Put(out, 16, 4);
+  Put(out, h.mFormat, 2);
+  Put(out, 2, 2);
+  Put(out, h.mRate, 4);
+  Put(out, h.mRate * 4, 4);
+  Put(out, 4, 2);
+  Put(out, h.mBits, 2);
+  out += "data";
+  Put(out, h.mDataSize, 4);
+  return out + Samples(false).substr(0, keepDataBytes);
+}
+
+// An AU stream of the ramp whose header gives no length, as a streaming writer makes it.
+std::string AuStream()
+{
+  std::string out = ".snd";
+  for (uint32_t field : {24u, kUnknown, 3u, 48000u, 2u})
+    Put(out, field, 4, true);
+  return out + Samples(true);
+}
+
+std::string WriteFixture(const TempDir& dir, const std::string& name, const std::string& bytes)
+{
+  const std::string path = dir / name;
+  std::ofstream(path, std::ios::binary) << bytes;
+  return path;
+}
+
+TEST(RenderInputTest, StreamsWithoutALengthAreReadToTheirEnd)
+{
+  TempDir dir;
+  const std::string proper = WriteFixture(dir, "proper.wav", Wav({}));
+  const std::string expected = dir / "expected.wav";
+  ASSERT_EQ(RunTool(kRender, {"--set", "Vyre=60", proper, expected}, dir.Path()).mExitCode, 0);
+  const AudioData want = ReadAudio(expected);
+
+  WavHeader unknown;
+  unknown.mRiffSize = unknown.mDataSize = kUnknown;
+  const std::string wavStream = WriteFixture(dir, "stream.wav", Wav(unknown));
+  const std::string auStream = WriteFixture(dir, "stream.au", AuStream());
+  for (const std::string& source : {wavStream, auStream})
+    for (bool piped : {true, false})
+    {
+      SCOPED_TRACE(source + (piped ? " through a pipe" : " as a file"));
+      const std::string out = dir / "out.wav";
+      const auto result =
+          RunTool(kRender, {"--set", "Vyre=60", piped ? "-" : source, out}, dir.Path(), piped ? source : "");
+      ASSERT_EQ(result.mExitCode, 0) << result.mStderr;
+      const AudioData got = ReadAudio(out);
+      ASSERT_EQ(got.mFrames, kFrames);
+      EXPECT_EQ(got.mSamples, want.mSamples);
+      std::filesystem::remove(out);
+    }
+}
+
+TEST(RenderInputTest, InputThatLiesIsAnErrorThatSaysWhatIsWrongAndLeavesNoOutput)
+{
+  TempDir dir;
+  WavHeader zeroRate, float16;
+  zeroRate.mRate = 0;
+  float16.mFormat = 3;
+  WavHeader unknown;
+  unknown.mRiffSize = unknown.mDataSize = kUnknown;
+  const std::string truncated = WriteFixture(dir, "truncated.wav", Wav({}, kFrames * 2));
+  const std::string empty = WriteFixture(dir, "empty.wav", Wav({}, 0));
+  const std::string stream = WriteFixture(dir, "stream.wav", Wav(unknown));
+  struct Case
+  {
+    std::vector<std::string> mArgs;
+    std::string mStdin;
+    const char* mMentions;
+  } const cases[] = {
+      {{truncated}, "", "claims 19200 bytes, but the file holds only 9600"},
+      {{empty}, "", "holds only 0"},
+      {{"-"}, truncated, "ends early, after 2400 of the 4800 frames"},
+      {{WriteFixture(dir, "rate0.wav", Wav(zeroRate))}, "", "sample rate of 0"},
+      {{WriteFixture(dir, "float16.wav", Wav(float16))}, "", "floating-point samples of 16 bits"},
+      {{WriteFixture(dir, "noise.wav", "not a sound file at all")}, "", "not a sound file"},
+      {{dir.Path().string()}, "", "Is a directory"},
+      {{"--at", "4801:Mix=0", "-"}, stream, "--at frame 4801 is beyond the file's 4800 frames"},
+  };
+  const std::string out = dir / "out.wav";
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.mMentions);
+    std::vector<std::string> args = c.mArgs;
+    args.push_back(out);
+    const auto result = RunTool(kRender, args, dir.Path(), c.mStdin);
+    EXPECT_EQ(result.mExitCode, 1);
+    ASSERT_EQ(result.StderrLines().size(), 1u) << result.mStderr;
+    EXPECT_NE(result.mStderr.find(c.mMentions), std::string::npos) << result.mStderr;
+    EXPECT_FALSE(std::filesystem::exists(out));
+  }
+}
+
+TEST(RenderInputTest, AFailedWriteNamesTheSystemsReason)
+{
+  TempDir dir;
+  const std::string in = WriteFixture(dir, "in.wav", Wav({}));
+  std::filesystem::create_directory(dir / "folder");
+  const struct
+  {
+    std::string mOut;
+    const char* mReason;
+  } cases[] = {
+      {"/dev/full", "cannot write '/dev/full': No space left on device"},
+      {dir / "folder", "Is a directory"},
+      {dir / "no/such/dir.wav", "No such file or directory"},
+  };
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE(c.mOut);
+    const auto result = RunTool(kRender, {in, c.mOut}, dir.Path());
+    EXPECT_EQ(result.mExitCode, 1);
+    ASSERT_EQ(result.StderrLines().size(), 1u) << result.mStderr;
+    EXPECT_NE(result.mStderr.find(c.mReason), std::string::npos) << result.mStderr;
+  }
+  EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
+  EXPECT_TRUE(std::filesystem::is_empty(dir / "folder"));
+}
+
+TEST(RenderInputTest, RunningOutOfMemoryEndsInOneLineNotAnAbort)
+{
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer needs more address space than the limit leaves";
+#else
+  TempDir dir;
+  const std::string in = WriteFixture(dir, "in.wav", Wav({}));
+  // 300 MB of address space cannot hold the buffers of a block of 2^24 frames.
+  const std::string command = "ulimit -v 300000; " + vornix::testing::ShellQuote(kRender);
+  const auto result =
+      RunTool("sh", {"-c", command + " --block 16777216 \"$0\" \"$1\"", in, dir / "out.wav"}, dir.Path());
+  EXPECT_EQ(result.mExitCode, 1);
+  EXPECT_EQ(result.StderrLines(), (std::vector<std::string>{"vornix-render: out of memory"}));
+  EXPECT_FALSE(std::filesystem::exists(dir / "out.wav"));
+#endif
+}
+
+} // namespace
