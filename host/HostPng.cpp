@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "AudioFile.h"
+#include "FileOutput.h"
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-function"

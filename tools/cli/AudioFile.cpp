@@ -4,20 +4,11 @@
 #include <cstdio>
 #include <cstring>
 #include <sndfile.h>
-#include <unistd.h>
+
+#include "FileOutput.h"
 
 namespace vornix::cli
 {
-
-namespace
-{
-
-std::string TemporaryPathFor(const std::string& path)
-{
-  return path + ".partial-" + std::to_string(static_cast<long>(getpid()));
-}
-
-} // namespace
 
 bool ReadAudioFile(const std::string& path, AudioData& audio, std::string& error)
 {
@@ -63,26 +54,6 @@ bool WriteWavFile(const std::string& path, const AudioData& audio, SampleFormat 
   const sf_count_t written = sf_writef_double(file, audio.mSamples.data(), audio.mFrames);
   const int closeResult = sf_close(file);
   if (written != audio.mFrames || closeResult != 0 || std::rename(temporary.c_str(), path.c_str()) != 0)
-  {
-    std::remove(temporary.c_str());
-    error = "cannot write '" + path + "'";
-    return false;
-  }
-  return true;
-}
-
-bool WriteFileAtomically(const std::string& path, const void* data, size_t size, std::string& error)
-{
-  const std::string temporary = TemporaryPathFor(path);
-  std::FILE* file = std::fopen(temporary.c_str(), "wb");
-  if (!file)
-  {
-    error = "cannot write '" + path + "': " + std::strerror(errno);
-    return false;
-  }
-  const bool written = std::fwrite(data, 1, size, file) == size;
-  const bool closed = std::fclose(file) == 0;
-  if (!written || !closed || std::rename(temporary.c_str(), path.c_str()) != 0)
   {
     std::remove(temporary.c_str());
     error = "cannot write '" + path + "'";

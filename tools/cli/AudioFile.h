@@ -29,7 +29,4 @@ bool ReadAudioFile(const std::string& path, AudioData& audio, std::string& error
  * renamed into place, so no partial file is left behind when writing fails. */
 bool WriteWavFile(const std::string& path, const AudioData& audio, SampleFormat format, std::string& error);
 
-/** Writes bytes to path through a temporary file and a rename. */
-bool WriteFileAtomically(const std::string& path, const void* data, size_t size, std::string& error);
-
 } // namespace vornix::cli
