@@ -22,7 +22,7 @@ TEST(HostTrafficTest, TheMasterBypassAndTheSevenParametersAreAnnounced)
 {
   AaxInstance instance;
   auto& parameters = instance.Parameters();
-  EXPECT_EQ(instance.mController.mRegistered,
+  EXPECT_EQ(instance.mController.Delegate().Registered(),
             (std::vector<std::string>{"MasterBypassID", "1", "2", "3", "4", "5", "6", "7"}));
   int32_t count = 0;
   parameters.GetNumberOfParameters(&count);
@@ -41,8 +41,8 @@ TEST(HostTrafficTest, TheMasterBypassAndTheSevenParametersAreAnnounced)
     parameters.GetParameterIsAutomatable(id, &automatable);
     EXPECT_EQ(automatable, 1) << id;
   }
-  EXPECT_EQ(instance.mController.mHostCopy.at("2"), 0.5);
-  EXPECT_EQ(instance.mController.mHostCopy.at("5"), 1.0);
+  EXPECT_EQ(instance.mController.Delegate().HostValue("2"), 0.5);
+  EXPECT_EQ(instance.mController.Delegate().HostValue("5"), 1.0);
   double normalized = -1;
   parameters.GetParameterDefaultNormalizedValue("5", &normalized);
   EXPECT_EQ(normalized, 1.0);
@@ -94,13 +94,14 @@ TEST(HostTrafficTest, HostChangesArriveNormalisedAndReachTheHook)
 TEST(HostTrafficTest, EditorChangesReachTheHostsCopyBetweenTouchAndRelease)
 {
   AaxInstance instance;
-  instance.mController.mEvents.clear();
+  instance.mController.Delegate().TakeEvents();
   auto& plugin = instance.Plugin();
   plugin.BeginInformHostOfParamChangeFromUI(kShape);
   plugin.SendParameterValueFromUI(kShape, 0.25);
   plugin.EndInformHostOfParamChangeFromUI(kShape);
-  EXPECT_EQ(instance.mController.mEvents, (std::vector<std::string>{"touch 4", "value 4", "release 4"}));
-  EXPECT_EQ(instance.mController.mHostCopy.at("4"), 0.25);
+  EXPECT_EQ(instance.mController.Delegate().TakeEvents(),
+            (std::vector<std::string>{"touch 4", "value 4", "release 4"}));
+  EXPECT_EQ(instance.mController.Delegate().HostValue("4"), 0.25);
   EXPECT_EQ(plugin.GetSignalPath().mValues.mShapeDB.load(), 25.0 / 10.0);
 }
 
@@ -137,7 +138,7 @@ TEST(HostTrafficTest, TheMasterBypassPassesInputThroughTheLatencyDelayWithoutPro
   };
   fill();
   instance.Render(in, out);
-  ASSERT_EQ(instance.mController.mLatencyReports, (std::vector<int32_t>{64}));
+  ASSERT_EQ(instance.mController.TakeLatencyReports(), (std::vector<int32_t>{64}));
 
   parameters.SetParameterNormalizedValue("MasterBypassID", 1.0);
   EXPECT_EQ(ValueString(parameters, "MasterBypassID"), "bypass");

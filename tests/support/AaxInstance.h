@@ -4,14 +4,15 @@
 #include <memory>
 #include <vector>
 
-#include "FakeHost.h"
+#include "HostController.h"
 #include "Vornix.h"
 #include "VornixFactory.h"
 
 namespace vornix::testing
 {
 
-/** One instance made by the create procedure and initialised by a fake host, released at the end. */
+/** One instance made by the create procedure and initialised with the host's controller, released at the
+ *  end. */
 class AaxInstance
 {
 public:
@@ -20,7 +21,7 @@ public:
   {
     mParameters = CreateEffectParameters();
     mPlugin = static_cast<Vornix*>(static_cast<iplug::AAX_CIPlugParameters*>(mParameters));
-    mParameters->Initialize(mController.AsUnknown());
+    mParameters->Initialize(&mController);
     mParameters->ResetFieldData(kAAX_FieldIndex_PrivateData, &mPrivateData, sizeof(mPrivateData));
   }
   ~AaxInstance() { mParameters->Release(); }
@@ -74,7 +75,7 @@ public:
     iplug::AAX_CIPlugParameters::StaticRenderAudio(contexts, contexts + 1);
   }
 
-  FakeController mController;
+  vornix::host::HostController mController;
 
 private:
   AAX_CEffectParameters* mParameters = nullptr;
