@@ -124,7 +124,7 @@ TEST_F(EditorTest, TheLayoutHasTheBackgroundAndSevenControlsAndNothingAccumulate
     EXPECT_EQ(g.Width(), 785);
     EXPECT_EQ(g.Height(), 206);
     EXPECT_EQ(g.FPS(), 60);
-    EXPECT_EQ(g.GetModuleHandle(), gModuleHandle.load());
+    EXPECT_EQ(g.GetModuleHandle(), vornix::gModuleHandle.load());
     mInstance.Plugin().CloseWindow();
     EXPECT_EQ(mInstance.Plugin().GetUI(), nullptr);
     EXPECT_EQ(mWindow.mHandler, nullptr);

@@ -82,7 +82,7 @@ TEST_F(DescribeTest, DescribesOneEffectWithTwoComponentsAndBothProcedures)
   ASSERT_NE(effect, nullptr);
   EXPECT_EQ(effect->Names(), (std::vector<std::string>{"Vornix"}));
   EXPECT_EQ(effect->Categories(), (std::vector<uint32_t>{0x40}));
-  EXPECT_EQ(effect->Procedure(0), reinterpret_cast<void*>(&CreateEffectParameters));
+  EXPECT_EQ(effect->Procedure(0), reinterpret_cast<void*>(&vornix::CreateEffectParameters));
   EXPECT_EQ(effect->Procedure(1), reinterpret_cast<void*>(&iplug::AAX_CEffectGUI_IPLUG::Create));
   EXPECT_EQ(effect->Procedures().size(), 2u);
   EXPECT_EQ(mCollection.PackageNames(), (std::vector<std::string>{"Vornix"}));
@@ -196,9 +196,9 @@ TEST(StemFormatTest, MapsChannelCountsAndRefusesTheRest)
   {
     iplug::IOConfig config;
     config.mBuses[iplug::kInput].push_back({iplug::kInput, channels});
-    EXPECT_EQ(StemFormatForChannels(config, iplug::kInput, 0), format) << channels;
+    EXPECT_EQ(vornix::StemFormatForChannels(config, iplug::kInput, 0), format) << channels;
   }
-  EXPECT_EQ(StemFormatForChannels(iplug::IOConfig{}, iplug::kOutput, 0), -6553600);
+  EXPECT_EQ(vornix::StemFormatForChannels(iplug::IOConfig{}, iplug::kOutput, 0), -6553600);
 }
 
 TEST(SetupInfoTest, DefaultsAndTheFillForOneConfiguration)
@@ -215,7 +215,7 @@ TEST(SetupInfoTest, DefaultsAndTheFillForOneConfiguration)
   iplug::IOConfig stereo;
   stereo.mBuses[iplug::kInput].push_back({iplug::kInput, 2});
   stereo.mBuses[iplug::kOutput].push_back({iplug::kOutput, 2});
-  FillSetupInfo(setup, stereo, 0x49454632, 0x49454132);
+  vornix::FillSetupInfo(setup, stereo, 0x49454632, 0x49454132);
   EXPECT_EQ(setup.mInputStemFormat, 0x00010002);
   EXPECT_EQ(setup.mOutputStemFormat, 0x00010002);
   EXPECT_EQ(setup.mNumAuxOutputStems, 0);

@@ -19,7 +19,7 @@ public:
   explicit AaxInstance(double sampleRate = 48000.0)
     : mController(sampleRate)
   {
-    mParameters = CreateEffectParameters();
+    mParameters = vornix::CreateEffectParameters();
     mPlugin = static_cast<Vornix*>(static_cast<iplug::AAX_CIPlugParameters*>(mParameters));
     mParameters->Initialize(&mController);
     mParameters->ResetFieldData(kAAX_FieldIndex_PrivateData, &mPrivateData, sizeof(mPrivateData));
