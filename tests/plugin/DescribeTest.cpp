@@ -159,9 +159,13 @@ TEST_F(DescribeTest, FailingStepsAreOredReportedAndKeepTheEffectOut)
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "SetManufacturerName"), 1);
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "SetPackageVersion"), 1);
     if (!c.mFailures.count("SetManufacturerName"))
+    {
       EXPECT_EQ(collection.Maker(), "Kestrune");
+    }
     if (!c.mFailures.count("SetPackageVersion"))
+    {
       EXPECT_EQ(collection.PackageVersion(), 0x20000u);
+    }
   }
 }
 

@@ -86,8 +86,16 @@ TEST(HostTrafficTest, HostChangesArriveNormalisedAndReachTheHook)
   for (const char* bad : {"0", "8", "x", "1x", "", "-1"})
     EXPECT_EQ(parameters.SetParameterNormalizedValue(bad, 0.5), AAX_ERROR_INVALID_PARAMETER_ID) << bad;
   EXPECT_EQ(parameters.SetParameterNormalizedValue("1", std::nan("")), AAX_ERROR_ARGUMENT_OUT_OF_RANGE);
-  EXPECT_EQ(parameters.GetParameterValueFromString("1", &normalized, "loud"),
-            AAX_ERROR_INVALID_STRING_CONVERSION);
+  // Texts that are no number, or none a double holds, are refused, as the SDK base refuses them.
+  for (const char* bad : {"loud", "1e999", "-1e999", "1e-400", "nan", "inf"})
+  {
+    EXPECT_EQ(parameters.GetParameterValueFromString("1", &normalized, bad),
+              AAX_ERROR_INVALID_STRING_CONVERSION)
+        << bad;
+    EXPECT_EQ(parameters.GetParameterValueFromString(kAAXMasterBypassID, &normalized, bad),
+              AAX_ERROR_INVALID_STRING_CONVERSION)
+        << bad;
+  }
   EXPECT_EQ(instance.Plugin().GetParam(kDrive)->Value(), 0.0);
 }
 

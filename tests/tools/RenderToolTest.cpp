@@ -28,7 +28,8 @@ AudioData Read(const std::string& path)
   return audio;
 }
 
-// Processes audio in-process the way the tool is specified to: blocks on a grid of blockSize frames.
+// The tool's result made in-process, independently of its code: the file run through the processor in
+// consecutive blocks of blockSize frames (the last one shorter) with the test's settings.
 AudioData ProcessDirectly(const AudioData& in, int blockSize, int sampleRateOverride = 0)
 {
   Vornix plugin(iplug::InstanceInfo{});
