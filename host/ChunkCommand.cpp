@@ -50,14 +50,12 @@ int RunChunkSave(const std::vector<std::string>& args, const std::string& module
   if (!loadPath.empty() && !ReadChunkFile(loadPath, loaded, error))
     return Fail(error);
 
-  std::unique_ptr<ModuleInstance> opened =
-      ModuleInstance::Open(modulePath, AAX_eStemFormat_Stereo, kChunkSampleRate, error);
+  const std::unique_ptr<ModuleInstance> opened = OpenStateInstance(modulePath, error);
   if (!opened)
     return Fail(error);
   HostInstance& instance = opened->Instance();
-  const PluginParameters& parameters = opened->Parameters();
   std::vector<Change> changes;
-  if (!ResolveChanges(settings, instance, parameters, changes, error) ||
+  if (!ResolveChanges(settings, instance, opened->Parameters(), changes, error) ||
       !RestoreAndApply(instance, loadPath, loaded, changes, error))
     return Fail(error);
   std::vector<unsigned char> saved;
@@ -79,15 +77,12 @@ int RunChunkLoad(const std::vector<std::string>& args, const std::string& module
   if (!ReadChunkFile(args[0], data, error))
     return Fail(error);
 
-  std::unique_ptr<ModuleInstance> opened =
-      ModuleInstance::Open(modulePath, AAX_eStemFormat_Stereo, kChunkSampleRate, error);
+  const std::unique_ptr<ModuleInstance> opened = OpenStateInstance(modulePath, error);
   if (!opened)
     return Fail(error);
-  HostInstance& instance = opened->Instance();
-  const PluginParameters& parameters = opened->Parameters();
   json report;
-  report["result"] = instance.RestoreChunk(data);
-  report["parameters"] = ParametersReport(instance, parameters);
+  report["result"] = opened->Instance().RestoreChunk(data);
+  report["parameters"] = ParametersReport(opened->Instance(), opened->Parameters());
   if (!opened->Close(error))
     return Fail(error);
   std::cout << Dump(report) << '\n';

@@ -297,8 +297,7 @@ int RunEditor(const std::vector<std::string>& args, const std::string& modulePat
       !ReadLimitedFile(options.mScriptPath, kMaxScriptSize, "a script", script, error))
     return Fail(error);
 
-  std::unique_ptr<ModuleInstance> opened =
-      ModuleInstance::Open(modulePath, AAX_eStemFormat_Stereo, kChunkSampleRate, error);
+  const std::unique_ptr<ModuleInstance> opened = OpenStateInstance(modulePath, error);
   if (!opened)
     return Fail(error);
   HostInstance* const instance = &opened->Instance();

@@ -6,6 +6,11 @@
 namespace vornix::host
 {
 
+std::unique_ptr<ModuleInstance> OpenStateInstance(const std::string& modulePath, std::string& error)
+{
+  return ModuleInstance::Open(modulePath, AAX_eStemFormat_Stereo, kChunkSampleRate, error);
+}
+
 bool ResolveChange(const std::string& text, bool timed, const HostInstance& instance,
                    const PluginParameters& parameters, Change& change, std::string& error)
 {

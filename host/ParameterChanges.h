@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,12 @@
 // instance, and a saved chunk restored.
 namespace vornix::host
 {
+
+/** The sample rate of the instances that are made only to save, restore or show a state. */
+constexpr double kChunkSampleRate = 48000;
+
+/** The instance the chunk and editor commands work on: stereo, at kChunkSampleRate. */
+std::unique_ptr<ModuleInstance> OpenStateInstance(const std::string& modulePath, std::string& error);
 
 /** A parameter change given as text, converted by the instance to a normalised value. */
 struct Change

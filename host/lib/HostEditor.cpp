@@ -9,19 +9,10 @@ namespace vornix::host
 namespace
 {
 
-IACFUnknown* CallEffectGUIProc(void* procedure)
-{
-  AAX_CEffectGUI* created = reinterpret_cast<AAX_CreateEffectGUIProc>(procedure)();
-  if (!created)
-    return nullptr;
-  AAX_IEffectGUI* effectGUI = created;
-  return static_cast<AAX_IACFEffectGUI*>(effectGUI);
-}
-
 const ModuleObjectKind kEffectGUIKind = {
     kAAX_ProcPtrID_Create_EffectGUI,
     IID_IAAXEffectGUIV1,
-    &CallEffectGUIProc,
+    &CallCreateProcedure<AAX_CEffectGUI, AAX_IACFEffectGUI>,
     "the module registered no procedure to create an editor",
     "creating the editor",
     "the module's editor create procedure made no editor",

@@ -16,19 +16,10 @@ namespace
 
 constexpr int32_t kTextLength = 256;
 
-IACFUnknown* CallEffectParametersProc(void* procedure)
-{
-  AAX_CEffectParameters* created = reinterpret_cast<AAX_CreateEffectParametersProc>(procedure)();
-  if (!created)
-    return nullptr;
-  AAX_IEffectParameters* effectParameters = created;
-  return static_cast<AAX_IACFEffectParameters*>(effectParameters);
-}
-
 const ModuleObjectKind kEffectParametersKind = {
     kAAX_ProcPtrID_Create_EffectParameters,
     IID_IAAXEffectParametersV4,
-    &CallEffectParametersProc,
+    &CallCreateProcedure<AAX_CEffectParameters, AAX_IACFEffectParameters>,
     "the module registered no procedure to create an instance",
     "creating an instance",
     "the module's create procedure made no instance",

@@ -12,9 +12,6 @@
 namespace vornix::host
 {
 
-/** The sample rate of the instances that are made only to save, restore or show a state. */
-constexpr double kChunkSampleRate = 48000;
-
 /** The effect's own parameters as the instance lists them, its master bypass left out, in the instance's
  *  order: what NAME and index refer to on the command line. */
 struct PluginParameters

@@ -27,6 +27,18 @@ struct ModuleObjectKind
   const char* mInitialising; // "initialising ...", for a failed Initialize
 };
 
+/** A ModuleObjectKind's mCreate for a create procedure that makes a Made, whose IACFUnknown is that of its
+ *  interface Acf. */
+template <class Made, class Acf>
+IACFUnknown* CallCreateProcedure(void* procedure)
+{
+  Made* const made = reinterpret_cast<Made* (*)()>(procedure)();
+  if (!made)
+    return nullptr;
+  Acf* const acf = made;
+  return acf;
+}
+
 /** Interface is the one mIid names; it has Initialize(IACFUnknown*) and Uninitialize(). */
 template <class Interface>
 class ModuleObject

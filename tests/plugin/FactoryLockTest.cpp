@@ -5,15 +5,12 @@
 
 #include <atomic>
 #include <chrono>
-#include <cstdlib>
 #include <new>
 #include <thread>
 
+#include "AllocationHook.h"
 #include "Vornix.h"
 #include "VornixFactory.h"
-
-// The replacements below pair malloc with free; the compiler cannot see that through operator new.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 
 namespace
 {
@@ -32,44 +29,20 @@ std::atomic<bool> gRelease{false};
 
 } // namespace
 
-void* operator new(std::size_t size)
+void OnAllocation(std::size_t size)
 {
   // The factory allocates a plug-in object in one piece; nothing else has its size.
-  if (size == sizeof(Vornix))
+  if (size != sizeof(Vornix))
+    return;
+  const int count = gPluginAllocations.fetch_add(1) + 1;
+  if (gMode == EAllocation::kFail)
+    throw std::bad_alloc();
+  if (gMode == EAllocation::kHoldFirst && count == 1)
   {
-    const int count = gPluginAllocations.fetch_add(1) + 1;
-    if (gMode == EAllocation::kFail)
-      throw std::bad_alloc();
-    if (gMode == EAllocation::kHoldFirst && count == 1)
-    {
-      gHolding = true;
-      while (!gRelease)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    gHolding = true;
+    while (!gRelease)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
-  if (void* p = std::malloc(size ? size : 1))
-    return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size)
-{
-  return operator new(size);
-}
-void operator delete(void* p) noexcept
-{
-  std::free(p);
-}
-void operator delete[](void* p) noexcept
-{
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept
-{
-  std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept
-{
-  std::free(p);
 }
 
 namespace

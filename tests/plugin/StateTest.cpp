@@ -11,6 +11,7 @@ namespace
 {
 
 using vornix::testing::AaxInstance;
+using vornix::testing::ChunkRecord;
 using vornix::testing::MakeChunk;
 
 std::vector<double> Values(Vornix& plugin)
@@ -147,11 +148,8 @@ TEST(StateTest, EveryHookRunsInIndexOrderBeforeTheHostIsTold)
   plugin->Initialize(&controller);
   plugin->Log();
   plugin->mLog.clear();
-  const auto bytes = MakeChunk(0, 0, 0, {1, 2, 3, 4, 5, 0, 1});
-  std::vector<uint8_t> record(sizeof(AAX_SPlugInChunkHeader) + bytes.size());
-  auto* chunk = reinterpret_cast<AAX_SPlugInChunk*>(record.data());
-  chunk->fSize = static_cast<int32_t>(bytes.size());
-  std::memcpy(chunk->fData, bytes.data(), bytes.size());
+  ChunkRecord record(MakeChunk(0, 0, 0, {1, 2, 3, 4, 5, 0, 1}));
+  AAX_SPlugInChunk* chunk = record.Chunk();
   ASSERT_EQ(plugin->SetChunk(AAX_FourCC("VRX1"), chunk), AAX_SUCCESS);
   plugin->Log();
   const std::vector<std::string> expected = {
@@ -198,12 +196,8 @@ TEST(StateTest, ChunkIdsAndIndicesOtherThanTheOneAreRefused)
 TEST(StateTest, ACompareLooksAtTheParameterValuesOnly)
 {
   AaxInstance instance;
-  auto bytes = MakeChunk(785, 206, 1.0f, {0, 0, 0, 0, 100, 0, 0});
-  std::vector<uint8_t> record(sizeof(AAX_SPlugInChunkHeader) + bytes.size());
-  auto* chunk = reinterpret_cast<AAX_SPlugInChunk*>(record.data());
-  chunk->fSize = 68;
-  chunk->fChunkID = AAX_FourCC("VRX1");
-  std::memcpy(chunk->fData, bytes.data(), 68);
+  ChunkRecord record(MakeChunk(785, 206, 1.0f, {0, 0, 0, 0, 100, 0, 0}));
+  AAX_SPlugInChunk* chunk = record.Chunk();
   AAX_CBoolean equal = 0;
   EXPECT_EQ(instance.Parameters().CompareActiveChunk(chunk, &equal), AAX_SUCCESS);
   EXPECT_EQ(equal, 1);

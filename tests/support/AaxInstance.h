@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -10,6 +11,24 @@
 
 namespace vornix::testing
 {
+
+/** A chunk record as a host hands it over: the header with the data's size and the id, then the data. */
+class ChunkRecord
+{
+public:
+  explicit ChunkRecord(const std::vector<uint8_t>& bytes, AAX_CTypeID id = AAX_FourCC("VRX1"))
+    : mRecord(std::max(sizeof(AAX_SPlugInChunkHeader) + bytes.size(), sizeof(AAX_SPlugInChunk)))
+  {
+    Chunk()->fSize = static_cast<int32_t>(bytes.size());
+    Chunk()->fChunkID = id;
+    if (!bytes.empty())
+      std::memcpy(Chunk()->fData, bytes.data(), bytes.size());
+  }
+  AAX_SPlugInChunk* Chunk() { return reinterpret_cast<AAX_SPlugInChunk*>(mRecord.data()); }
+
+private:
+  std::vector<uint8_t> mRecord;
+};
 
 /** One instance made by the create procedure and initialised with the host's controller, released at the
  *  end. */
@@ -46,13 +65,8 @@ public:
   /** Restores bytes as the host's set chunk does; returns its answer. */
   AAX_Result SetChunk(const std::vector<uint8_t>& bytes, AAX_CTypeID id = AAX_FourCC("VRX1"))
   {
-    std::vector<uint8_t> record(sizeof(AAX_SPlugInChunkHeader) + bytes.size() + 1);
-    auto* chunk = reinterpret_cast<AAX_SPlugInChunk*>(record.data());
-    chunk->fSize = static_cast<int32_t>(bytes.size());
-    chunk->fChunkID = id;
-    if (!bytes.empty())
-      std::memcpy(chunk->fData, bytes.data(), bytes.size());
-    return mParameters->SetChunk(id, chunk);
+    ChunkRecord record(bytes, id);
+    return mParameters->SetChunk(id, record.Chunk());
   }
 
   /** Renders float channels through the registered render procedure. */

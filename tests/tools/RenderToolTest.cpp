@@ -15,18 +15,11 @@ namespace
 
 using vornix::cli::AudioData;
 using vornix::testing::MakeSoxFile;
+using vornix::testing::ReadAudio;
 using vornix::testing::RunTool;
 using vornix::testing::TempDir;
 
 const std::string kRender = VORNIX_RENDER_PATH;
-
-AudioData Read(const std::string& path)
-{
-  AudioData audio;
-  std::string error;
-  EXPECT_TRUE(vornix::cli::ReadAudioFile(path, audio, error)) << error;
-  return audio;
-}
 
 // The tool's result made in-process, independently of its code: the file run through the processor in
 // consecutive blocks of blockSize frames (the last one shorter) with the test's settings.
@@ -79,8 +72,8 @@ TEST_F(RenderToolTest, RendersStereoAndMonoBitForBitAsTheFrameworkDoes)
     ASSERT_EQ(result.mExitCode, 0) << result.mStderr;
     EXPECT_EQ(result.StderrLines(), (std::vector<std::string>{"latency 100 64"}));
 
-    const AudioData input = Read(in);
-    const AudioData output = Read(out);
+    const AudioData input = ReadAudio(in);
+    const AudioData output = ReadAudio(out);
     EXPECT_EQ(output.mChannels, channels);
     EXPECT_EQ(output.mSampleRate, 44100);
     ASSERT_EQ(output.mFrames, input.mFrames);
@@ -101,7 +94,7 @@ TEST_F(RenderToolTest, TimedChangesSplitTheirBlockAndLatencyReportsNameTheFrameA
   ASSERT_EQ(result.mExitCode, 0) << result.mStderr;
   // Blocks 0-512, 512-700, 700-1024 (reports 64), 1024-1500, 1500-1536 (bypass: reports 0), 1536-2000.
   EXPECT_EQ(result.StderrLines(), (std::vector<std::string>{"latency 1024 64", "latency 1536 0"}));
-  const AudioData input = Read(in), output = Read(out);
+  const AudioData input = ReadAudio(in), output = ReadAudio(out);
   for (long long i = 1500 * 2; i < 2000 * 2; ++i)
     ASSERT_EQ(output.mSamples[i], input.mSamples[i]) << "bypass copies the input from frame 1500";
 }
