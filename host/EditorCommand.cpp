@@ -300,21 +300,21 @@ int RunEditor(const std::vector<std::string>& args, const std::string& modulePat
   const std::unique_ptr<ModuleInstance> opened = OpenStateInstance(modulePath, error);
   if (!opened)
     return Fail(error);
-  HostInstance* const instance = &opened->Instance();
+  HostInstance& instance = opened->Instance();
   const PluginParameters& parameters = opened->Parameters();
   std::vector<Change> changes;
-  if (!ResolveChanges(options.mSettings, *instance, parameters, changes, error))
+  if (!ResolveChanges(options.mSettings, instance, parameters, changes, error))
     return Fail(error);
   // The whole script is checked before anything runs, so a bad line leaves no output behind.
   std::vector<EditorAction> actions;
   bool openAtEnd = true;
-  if (!ParseEditorScript(script, *instance, parameters, actions, openAtEnd, error))
+  if (!ParseEditorScript(script, instance, parameters, actions, openAtEnd, error))
     return Fail(error);
   if (!options.mScreenshotPath.empty() && !openAtEnd)
     return Fail("--screenshot needs the editor open when the script ends; the script closes it");
 
   // A saved state first, then the settings, then the editor.
-  if (!RestoreAndApply(*instance, options.mChunkPath, chunk, changes, error))
+  if (!RestoreAndApply(instance, options.mChunkPath, chunk, changes, error))
     return Fail(error);
 
   // Declared in teardown order: the editor goes before the window and the container it holds, and before
@@ -325,10 +325,10 @@ int RunEditor(const std::vector<std::string>& args, const std::string& modulePat
   if (options.mWindow)
     stopSignals = std::make_unique<StopSignals>();
   {
-    std::unique_ptr<HostEditor> editor = HostEditor::Create(opened->Effect(), *instance, container, error);
+    std::unique_ptr<HostEditor> editor = HostEditor::Create(opened->Effect(), instance, container, error);
     if (!editor || !editor->OpenView(error))
       return Fail(error);
-    EditorSession session{*instance, parameters, window, *editor, options.mWindow};
+    EditorSession session{instance, parameters, window, *editor, options.mWindow};
     for (const EditorAction& action : actions)
     {
       if (session.StopRequested())

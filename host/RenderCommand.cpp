@@ -114,15 +114,15 @@ int RunRender(const std::vector<std::string>& args, const std::string& modulePat
                            static_cast<double>(in.mSampleRate), error);
   if (!opened)
     return Fail(error);
-  HostInstance* const instance = &opened->Instance();
+  HostInstance& instance = opened->Instance();
   const PluginParameters& parameters = opened->Parameters();
   std::vector<Change> changes, timedChanges;
-  if (!ResolveChanges(options.mSettings, *instance, parameters, changes, error))
+  if (!ResolveChanges(options.mSettings, instance, parameters, changes, error))
     return Fail(error);
   for (const std::string& text : options.mTimedSettings)
   {
     Change change;
-    if (!ResolveChange(text, true, *instance, parameters, change, error) ||
+    if (!ResolveChange(text, true, instance, parameters, change, error) ||
         !vornix::cli::TimedFrameInFile(change.mFrame, in.mFrames, error))
       return Fail(error);
     timedChanges.push_back(change);
@@ -130,17 +130,17 @@ int RunRender(const std::vector<std::string>& args, const std::string& modulePat
   vornix::cli::SortByFrame(timedChanges);
 
   // A saved state first, then the settings, then the master bypass, all before the first block.
-  if (!RestoreAndApply(*instance, options.mChunkPath, chunk, changes, error))
+  if (!RestoreAndApply(instance, options.mChunkPath, chunk, changes, error))
     return Fail(error);
   if (options.mBypass)
   {
-    const std::string bypassId = instance->MasterBypassId();
+    const std::string bypassId = instance.MasterBypassId();
     if (bypassId.empty())
       return Fail("the instance has no master bypass parameter");
-    if (!ApplyChange(*instance, {0, bypassId, 1.0}, error))
+    if (!ApplyChange(instance, {0, bypassId, 1.0}, error))
       return Fail(error);
   }
-  instance->TakeLatencyReports(); // only reports made while blocks are rendered are printed
+  instance.TakeLatencyReports(); // only reports made while blocks are rendered are printed
 
   const size_t blockSize = static_cast<size_t>(options.mBlockSize);
   std::vector<std::vector<float>> inBuffers(static_cast<size_t>(numChannels), std::vector<float>(blockSize));
@@ -154,7 +154,7 @@ int RunRender(const std::vector<std::string>& args, const std::string& modulePat
 
   vornix::cli::AudioData out = in;
   std::string latencyLines;
-  const auto apply = [&](const Change& change) { return ApplyChange(*instance, change, error); };
+  const auto apply = [&](const Change& change) { return ApplyChange(instance, change, error); };
   const auto render = [&](long long frame, long long end)
   {
     const int32_t numFrames = static_cast<int32_t>(end - frame);
@@ -166,8 +166,8 @@ int RunRender(const std::vector<std::string>& args, const std::string& modulePat
                                            static_cast<size_t>(c)]);
       std::fill(outputs[static_cast<size_t>(c)], outputs[static_cast<size_t>(c)] + numFrames, 0.0f);
     }
-    instance->Render(inputs.data(), outputs.data(), numChannels, numFrames, frame);
-    for (int32_t latency : instance->TakeLatencyReports())
+    instance.Render(inputs.data(), outputs.data(), numChannels, numFrames, frame);
+    for (int32_t latency : instance.TakeLatencyReports())
       latencyLines += "latency " + std::to_string(end) + " " + std::to_string(latency) + "\n";
     for (int c = 0; c < numChannels; ++c)
       for (int32_t i = 0; i < numFrames; ++i)

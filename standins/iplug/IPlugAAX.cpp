@@ -99,6 +99,24 @@ AAX_Result IPlugAAX::ForParameter(AAX_CParamID id, OnBypass&& onBypass, OnParam&
   return onParam(*GetParam(paramIdx));
 }
 
+template <class ValueOf>
+AAX_Result IPlugAAX::ReadParameterValue(AAX_CParamID id, double* out, double bypassValue,
+                                        ValueOf&& valueOf) const
+{
+  return ForParameter(
+      id,
+      [&]
+      {
+        *out = bypassValue;
+        return AAX_SUCCESS;
+      },
+      [&](const IParam& param)
+      {
+        *out = valueOf(param);
+        return AAX_SUCCESS;
+      });
+}
+
 AAX_Result IPlugAAX::GetParameterValueString(AAX_CParamID id, char* text, int32_t maxLength) const
 {
   return ForParameter(
@@ -122,18 +140,8 @@ AAX_Result IPlugAAX::GetParameterValueFromString(AAX_CParamID id, double* normal
   double value = 0.0;
   if (!ParseNumberText(text, value))
     return AAX_ERROR_INVALID_STRING_CONVERSION;
-  return ForParameter(
-      id,
-      [&]
-      {
-        *normalizedValue = value >= 0.5 ? 1.0 : 0.0;
-        return AAX_SUCCESS;
-      },
-      [&](const IParam& param)
-      {
-        *normalizedValue = param.ToNormalized(value);
-        return AAX_SUCCESS;
-      });
+  return ReadParameterValue(id, normalizedValue, value >= 0.5 ? 1.0 : 0.0,
+                            [&](const IParam& param) { return param.ToNormalized(value); });
 }
 
 AAX_Result IPlugAAX::GetParameterLabel(AAX_CParamID id, char* label, int32_t maxLength) const
@@ -147,18 +155,8 @@ AAX_Result IPlugAAX::GetParameterPlainValue(AAX_CParamID id, double* value) cons
 {
   if (!value)
     return AAX_ERROR_NULL_ARGUMENT;
-  return ForParameter(
-      id,
-      [&]
-      {
-        *value = IsMasterBypassed() ? 1.0 : 0.0;
-        return AAX_SUCCESS;
-      },
-      [&](const IParam& param)
-      {
-        *value = param.Value();
-        return AAX_SUCCESS;
-      });
+  return ReadParameterValue(id, value, IsMasterBypassed() ? 1.0 : 0.0,
+                            [](const IParam& param) { return param.Value(); });
 }
 
 AAX_Result IPlugAAX::GetNumberOfChunks(int32_t* count) const

@@ -67,6 +67,9 @@ private:
    *  onParam(its IParam), any other id refused. */
   template <class OnBypass, class OnParam>
   AAX_Result ForParameter(AAX_CParamID id, OnBypass&& onBypass, OnParam&& onParam) const;
+  /** ForParameter for a number: bypassValue for the master bypass, valueOf(its IParam) for a parameter. */
+  template <class ValueOf>
+  AAX_Result ReadParameterValue(AAX_CParamID id, double* out, double bypassValue, ValueOf&& valueOf) const;
   void RenderPart(AAX_SRenderContext* context, int offset, int nFrames);
 
   std::atomic<bool> mMasterBypass{false};
