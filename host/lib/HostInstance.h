@@ -68,6 +68,8 @@ public:
   void Render(float* const* inputs, float* const* outputs, int32_t numChannels, int32_t numFrames,
               int64_t clock);
   std::vector<int32_t> TakeLatencyReports() { return mController.TakeLatencyReports(); }
+  /** The instance's effect-parameters interface, for the host calls this class does not wrap. */
+  AAX_IACFEffectParameters_V4& Interface() const { return *mParameters.Get(); }
   /** The controller the instance was initialised with, and its automation delegate. */
   HostController& Controller() { return mController; }
   const HostController& Controller() const { return mController; }

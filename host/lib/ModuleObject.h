@@ -117,6 +117,7 @@ public:
 
   /** The interface; null before a successful QueryInterface and after Release. */
   Interface* operator->() const { return mInterface; }
+  Interface* Get() const { return mInterface; }
   explicit operator bool() const { return mInterface != nullptr; }
   /** The object as the create procedure gave it. */
   IACFUnknown* Created() const { return mCreated; }
