@@ -2,8 +2,8 @@
 
 #include "IGraphics.h"
 
-// The editor: a 785 by 206 point bitmap panel with five film-strip knobs, two switches, a value bubble and a
-// corner handle that rescales it.
+// The editor: a 785 by 206 point bitmap panel with five film-strip knobs, two switches (their table is
+// EditorLayout.h), a value bubble and a corner handle that rescales it.
 
 namespace iplug::igraphics
 {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -9,6 +10,7 @@
 #include <string>
 
 #include "APIBitmap.h"
+#include "EditorLayout.h"
 
 using namespace iplug::igraphics;
 
@@ -49,6 +51,55 @@ TEST(Artwork, SwitchOffAndOnFramesDiffer)
     const auto strip = APIBitmap::Load(ThisModule(), name, 1.0f);
     ASSERT_NE(strip, nullptr) << name;
     EXPECT_FALSE(SameFrame(*strip, 2, 0, 1)) << name;
+  }
+}
+
+// The background is drawn from the editor's layout table: each knob's well and each caption are centred on
+// their control wherever the table puts it.
+TEST(Artwork, BackgroundWellsAndCaptionsSitUnderTheLayoutsControls)
+{
+  const auto background = APIBitmap::Load(ThisModule(), "BG.png", 1.0f);
+  ASSERT_NE(background, nullptr);
+  const int scale = background->GetScale();
+  auto brightness = [&](int x, int y)
+  {
+    const unsigned char* p = background->PixelAt(x, y);
+    return p[0] + p[1] + p[2];
+  };
+  // The panel's gradient runs from top to bottom, so this column, left of every control, shows the bare
+  // panel.
+  const int bare = 12;
+  for (const vornix::EditorControlRow& row : vornix::kEditorLayout)
+  {
+    const auto strip = APIBitmap::Load(ThisModule(), row.mPicture, 1.0f);
+    ASSERT_NE(strip, nullptr) << row.mPicture;
+    const int left = static_cast<int>(row.mX) * scale;
+    const int top = static_cast<int>(row.mY) * scale;
+    const int cx = left + strip->GetWidth() / 2;
+    const int bottom = top + strip->GetHeight() / row.mFrames;
+    if (row.mKind == vornix::EEditorControl::kKnob)
+    {
+      const int cy = (top + bottom) / 2;
+      for (const int x : {cx - 80, cx, cx + 80})
+        EXPECT_LT(brightness(x, cy), brightness(bare, cy)) << row.mCaption << " at x " << x;
+    }
+    if (!row.mCaption)
+      continue;
+    int inkLeft = cx + 60;
+    int inkRight = cx - 60;
+    for (int y = bottom; y < bottom + 40; ++y)
+    {
+      for (int x = cx - 60; x <= cx + 60; ++x)
+      {
+        if (brightness(x, y) > brightness(bare, y) + 150)
+        {
+          inkLeft = std::min(inkLeft, x);
+          inkRight = std::max(inkRight, x + 1);
+        }
+      }
+    }
+    ASSERT_LT(inkLeft, inkRight) << row.mCaption;
+    EXPECT_NEAR((inkLeft + inkRight) * 0.5, cx, 4.0) << row.mCaption;
   }
 }
 

@@ -2,20 +2,18 @@
 //
 // Draws the editor's four pictures at 2 pixels per point and writes them as 8-bit RGBA PNGs into OUTDIR:
 // BG@2X.PNG (the panel), KNOB@2X.PNG (61 frames), OVER@2X.PNG and BY@2X.PNG (off and on). Frames are
-// stacked vertically, frame 1 at the top. The output depends on nothing but the font, so every run writes
-// the same bytes.
+// stacked vertically, frame 1 at the top. The background follows the editor's layout table, so a control
+// that moves there takes its well and caption along. The output depends on nothing but the font, so every run
+// writes the same bytes.
 
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb_image_write.h>
-#pragma GCC diagnostic pop
-
+#include "EditorLayout.h"
+#include "PngEncoder.h"
 #include "Raster.h"
 
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 using namespace artwork;
 
@@ -33,16 +31,69 @@ constexpr int kOverWidth = 241;
 constexpr int kOverHeight = 24;
 constexpr int kBypassSize = 67;
 
+// The strips drawn here, by the file name the editor's layout asks for.
+struct Strip
+{
+  const char* mPicture;
+  int mWidth; // one frame, in pixels
+  int mHeight;
+  int mFrames;
+};
+constexpr Strip kStrips[] = {
+    {"KNOB.png", kKnobSize, kKnobSize, kKnobFrames},
+    {"OVER.png", kOverWidth, kOverHeight, 2},
+    {"BY.png", kBypassSize, kBypassSize, 2},
+};
+
+constexpr const Strip* FindStrip(std::string_view picture)
+{
+  for (const Strip& strip : kStrips)
+  {
+    if (picture == strip.mPicture)
+      return &strip;
+  }
+  return nullptr;
+}
+
+constexpr bool EveryControlHasItsStrip()
+{
+  for (const vornix::EditorControlRow& row : vornix::kEditorLayout)
+  {
+    const Strip* strip = FindStrip(row.mPicture);
+    if (!strip || strip->mFrames != row.mFrames)
+      return false;
+  }
+  return true;
+}
+static_assert(EveryControlHasItsStrip(),
+              "every picture of the editor's layout is drawn here, frame for frame");
+
+/** A frame's size in points, as the editor takes it from a picture stored at 2 pixels per point. */
+constexpr int Points(int pixels)
+{
+  return pixels / 2;
+}
+
 const Color kAccent = Hex(0xf0a04b);
 const Color kLabel = Hex(0xc4c8ce);
+
+/** How a control's caption is painted: em size, the gap from the control's bottom edge to the middle of the
+ *  caption's capital height (both in points), colour and extra spacing between letters (in pixels). */
+struct CaptionStyle
+{
+  float mSize;
+  float mGap;
+  Color mColor;
+  float mSpacing;
+};
 
 float Px(float points)
 {
   return points * kPxPerPt;
 }
 
-// The panel: a dark vertical gradient in a subtle rounded frame, a recessed well and a label for every knob,
-// the product name and the label of the bypass switch.
+// The panel: a dark vertical gradient in a subtle rounded frame, a recessed well for every knob, the captions
+// of the controls and the product name.
 Image DrawBackground(const Font& font)
 {
   Image image(1570, 413);
@@ -80,35 +131,43 @@ Image DrawBackground(const Font& font)
           return 1.0f;
         });
 
-  struct Knob
+  // Wells and captions sit where the editor's layout puts their controls.
+  const CaptionStyle knobCaption{12.5f, 10.0f, kLabel, 1.0f};
+  const CaptionStyle switchCaption{8.5f, 11.0f, Hex(0x9aa0a8), 0.8f};
+  for (const vornix::EditorControlRow& row : vornix::kEditorLayout)
   {
-    float mX;
-    const char* mLabel;
-  };
-  const Knob knobs[] = {{42, "Input"}, {194, "Shape"}, {348, "Vyre"}, {500, "Mix"}, {652, "Output"}};
-  for (const Knob& knob : knobs)
-  {
-    const float cx = Px(knob.mX + 46.5f);
-    const float cy = Px(35 + 46.5f);
-    const float r = Px(45.0f);
-    // Recessed well: darker inside, lit along its lower rim as if light fell from above.
-    Paint(image, cx - r - 2, cy - r - 2, cx + r + 2, cy + r + 2,
-          [&](float x, float y, Color& c)
-          {
-            c = Hex(0x0b0c0e, 0.35f);
-            return Coverage(CircleDistance(x, y, cx, cy, r));
-          });
-    Paint(image, cx - r - 2, cy - r - 2, cx + r + 2, cy + r + 2,
-          [&](float x, float y, Color& c)
-          {
-            const float lower = SmoothStep(-0.2f, 1.0f, (y - cy) / r);
-            c = Hex(0xffffff, 0.10f * lower);
-            return Coverage(std::fabs(CircleDistance(x, y, cx, cy, r)) - 0.75f);
-          });
-    font.DrawCentred(image, knob.mLabel, Px(12.5f), cx, Px(138.0f), kLabel, 1.0f);
+    const Strip& strip = *FindStrip(row.mPicture);
+    const float width = static_cast<float>(Points(strip.mWidth));
+    const float height = static_cast<float>(Points(strip.mHeight));
+    const float cx = Px(row.mX + width * 0.5f);
+    const bool knob = row.mKind == vornix::EEditorControl::kKnob;
+    if (knob)
+    {
+      const float cy = Px(row.mY + height * 0.5f);
+      const float r = Px(45.0f);
+      // Recessed well: darker inside, lit along its lower rim as if light fell from above.
+      Paint(image, cx - r - 2, cy - r - 2, cx + r + 2, cy + r + 2,
+            [&](float x, float y, Color& c)
+            {
+              c = Hex(0x0b0c0e, 0.35f);
+              return Coverage(CircleDistance(x, y, cx, cy, r));
+            });
+      Paint(image, cx - r - 2, cy - r - 2, cx + r + 2, cy + r + 2,
+            [&](float x, float y, Color& c)
+            {
+              const float lower = SmoothStep(-0.2f, 1.0f, (y - cy) / r);
+              c = Hex(0xffffff, 0.10f * lower);
+              return Coverage(std::fabs(CircleDistance(x, y, cx, cy, r)) - 0.75f);
+            });
+    }
+    if (row.mCaption)
+    {
+      const CaptionStyle& style = knob ? knobCaption : switchCaption;
+      font.DrawCentred(image, row.mCaption, Px(style.mSize), cx, Px(row.mY + height + style.mGap),
+                       style.mColor, style.mSpacing);
+    }
   }
 
-  font.DrawCentred(image, "Bypass", Px(8.5f), Px(393.5f), Px(192.0f), Hex(0x9aa0a8), 0.8f);
   font.DrawCentred(image, "Vornix", Px(26.0f), Px(668.0f), Px(170.0f), Hex(0xe8eaee), 1.5f);
   // A short accent line under the name.
   Paint(image, Px(640), Px(183), Px(696), Px(184.5f),
@@ -341,7 +400,7 @@ bool Write(const std::string& dir, const char* name, const Image& image)
 {
   const std::string path = dir + "/" + name;
   const std::vector<unsigned char> rgba = image.ToRgba8();
-  if (!stbi_write_png(path.c_str(), image.Width(), image.Height(), 4, rgba.data(), image.Width() * 4))
+  if (!vornix::imaging::WritePng(path, rgba.data(), image.Width(), image.Height()))
   {
     std::fprintf(stderr, "make-artwork: cannot write %s\n", path.c_str());
     return false;

@@ -1,12 +1,3 @@
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#define STB_TRUETYPE_IMPLEMENTATION
-#include <stb_truetype.h>
-#undef STB_TRUETYPE_IMPLEMENTATION
-#pragma GCC diagnostic pop
-
 #include "Raster.h"
 
 #include <algorithm>
@@ -170,97 +161,41 @@ bool Font::Load(const std::string& path)
   std::ifstream in(path, std::ios::binary);
   if (!in)
     return false;
-  mBytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (mBytes.size() < 12)
-    return false;
-  const int offset = stbtt_GetFontOffsetForIndex(mBytes.data(), 0);
-  return offset >= 0 && stbtt_InitFont(&mInfo, mBytes.data(), offset) != 0;
+  mFace = vornix::imaging::FontFace::Create(
+      std::vector<unsigned char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+  return mFace != nullptr;
 }
 
 float Font::Measure(const std::string& text, float sizePx, float spacing) const
 {
-  const float scale = stbtt_ScaleForMappingEmToPixels(&mInfo, sizePx);
-  float width = 0.0f;
-  for (size_t i = 0; i < text.size(); ++i)
-  {
-    int advance = 0;
-    int bearing = 0;
-    stbtt_GetCodepointHMetrics(&mInfo, static_cast<unsigned char>(text[i]), &advance, &bearing);
-    width += advance * scale;
-    if (i + 1 < text.size())
-    {
-      width += spacing;
-      width += stbtt_GetCodepointKernAdvance(&mInfo, static_cast<unsigned char>(text[i]),
-                                             static_cast<unsigned char>(text[i + 1])) *
-               scale;
-    }
-  }
-  return width;
-}
-
-float Font::Ascent(float sizePx) const
-{
-  int ascent = 0;
-  int descent = 0;
-  int gap = 0;
-  stbtt_GetFontVMetrics(&mInfo, &ascent, &descent, &gap);
-  return ascent * stbtt_ScaleForMappingEmToPixels(&mInfo, sizePx);
+  return mFace->Measure(text, sizePx, spacing);
 }
 
 void Font::Draw(Image& image, const std::string& text, float sizePx, float x, float baseline, const Color& c,
                 float spacing) const
 {
-  const float scale = stbtt_ScaleForMappingEmToPixels(&mInfo, sizePx);
-  const float baseFloor = std::floor(baseline);
-  const float shiftY = baseline - baseFloor;
-  float pen = x;
-  std::vector<unsigned char> glyph;
-  for (size_t i = 0; i < text.size(); ++i)
+  std::vector<unsigned char> coverage;
+  for (const vornix::imaging::PlacedGlyph& glyph : mFace->Layout(text, sizePx, x, baseline, spacing))
   {
-    const int cp = static_cast<unsigned char>(text[i]);
-    const float penFloor = std::floor(pen);
-    const float shiftX = pen - penFloor;
-    int x0 = 0;
-    int y0 = 0;
-    int x1 = 0;
-    int y1 = 0;
-    stbtt_GetCodepointBitmapBoxSubpixel(&mInfo, cp, scale, scale, shiftX, shiftY, &x0, &y0, &x1, &y1);
-    const int w = x1 - x0;
-    const int h = y1 - y0;
-    if (w > 0 && h > 0)
+    mFace->RenderGlyph(glyph, coverage);
+    for (int row = 0; row < glyph.Height(); ++row)
     {
-      glyph.assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
-      stbtt_MakeCodepointBitmapSubpixel(&mInfo, glyph.data(), w, h, w, scale, scale, shiftX, shiftY, cp);
-      for (int row = 0; row < h; ++row)
+      for (int col = 0; col < glyph.Width(); ++col)
       {
-        for (int col = 0; col < w; ++col)
-        {
-          const unsigned char cover = glyph[static_cast<size_t>(row) * static_cast<size_t>(w) + col];
-          if (cover)
-            image.Blend(static_cast<int>(penFloor) + x0 + col, static_cast<int>(baseFloor) + y0 + row, c,
-                        cover / 255.0f);
-        }
+        const unsigned char cover =
+            coverage[static_cast<size_t>(row) * static_cast<size_t>(glyph.Width()) + col];
+        if (cover)
+          image.Blend(glyph.mLeft + col, glyph.mTop + row, c, cover / 255.0f);
       }
     }
-    int advance = 0;
-    int bearing = 0;
-    stbtt_GetCodepointHMetrics(&mInfo, cp, &advance, &bearing);
-    pen += advance * scale + spacing;
-    if (i + 1 < text.size())
-      pen += stbtt_GetCodepointKernAdvance(&mInfo, cp, static_cast<unsigned char>(text[i + 1])) * scale;
   }
 }
 
 void Font::DrawCentred(Image& image, const std::string& text, float sizePx, float cx, float cy,
                        const Color& c, float spacing) const
 {
-  int x0 = 0;
-  int y0 = 0;
-  int x1 = 0;
-  int y1 = 0;
-  stbtt_GetCodepointBox(&mInfo, 'H', &x0, &y0, &x1, &y1);
-  const float capHeight = y1 * stbtt_ScaleForMappingEmToPixels(&mInfo, sizePx);
-  Draw(image, text, sizePx, cx - Measure(text, sizePx, spacing) * 0.5f, cy + capHeight * 0.5f, c, spacing);
+  Draw(image, text, sizePx, cx - Measure(text, sizePx, spacing) * 0.5f, cy + mFace->CapHeight(sizePx) * 0.5f,
+       c, spacing);
 }
 
 } // namespace artwork

@@ -1,9 +1,10 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
-#include <stb_truetype.h>
+#include "FontFace.h"
 
 /** A small software rasteriser for the artwork: shapes are described by signed distances in pixels and
  *  anti-aliased by coverage; pixels are premultiplied RGBA floats in 0..1, composited source-over. */
@@ -81,16 +82,15 @@ void Paint(Image& image, float l, float t, float r, float b, Shader shade)
 
 void FillCircle(Image& image, float cx, float cy, float r, const Color& c);
 
+/** The artwork's typeface: text is drawn glyph by glyph over the image, each composited on its own. */
 class Font
 {
 public:
   /** Reads a TrueType file; false if it cannot be read or parsed. */
   bool Load(const std::string& path);
-  /** Advance width of text at an em size of sizePx, with extra spacing after every character. */
+  /** Advance width of text at an em size of sizePx, with extra spacing between characters. */
   float Measure(const std::string& text, float sizePx, float spacing = 0.0f) const;
-  /** Ascent above the baseline for sizePx (positive). */
-  float Ascent(float sizePx) const;
-  /** Draws text with its pen starting at x on the baseline y. */
+  /** Draws text with its pen starting at x on the baseline y, with extra spacing after every character. */
   void Draw(Image& image, const std::string& text, float sizePx, float x, float baseline, const Color& c,
             float spacing = 0.0f) const;
   /** Draws text centred on cx, with the middle of its capital height at cy. */
@@ -98,8 +98,7 @@ public:
                    float spacing = 0.0f) const;
 
 private:
-  std::vector<unsigned char> mBytes;
-  stbtt_fontinfo mInfo{};
+  std::unique_ptr<vornix::imaging::FontFace> mFace;
 };
 
 } // namespace artwork

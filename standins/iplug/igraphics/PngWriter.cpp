@@ -1,13 +1,5 @@
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb_image_write.h>
-#undef STB_IMAGE_WRITE_IMPLEMENTATION
-#pragma GCC diagnostic pop
-
 #include "Canvas.h"
+#include "PngEncoder.h"
 
 namespace iplug
 {
@@ -16,10 +8,7 @@ namespace igraphics
 
 bool WritePng(const Canvas& canvas, const std::string& path)
 {
-  if (canvas.Width() <= 0 || canvas.Height() <= 0)
-    return false;
-  return stbi_write_png(path.c_str(), canvas.Width(), canvas.Height(), 4, canvas.GetPixels(),
-                        canvas.Width() * 4) != 0;
+  return vornix::imaging::WritePng(path, canvas.GetPixels(), canvas.Width(), canvas.Height());
 }
 
 } // namespace igraphics

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "FontFace.h"
 #include "Win32Resources.h"
 
 namespace iplug
@@ -21,7 +22,7 @@ struct TextCoverage
   std::vector<unsigned char> mAlpha;
 };
 
-/** A TrueType font read with stb_truetype. Sizes are em sizes in pixels; text is UTF-8. */
+/** A font of the editor, found among the module's resources. Sizes are em sizes in pixels; text is UTF-8. */
 class TrueTypeFont
 {
 public:
@@ -43,9 +44,8 @@ public:
   void Rasterize(const std::string& text, float sizePx, float penX, float baseline, TextCoverage& out) const;
 
 private:
-  struct Impl;
-  explicit TrueTypeFont(std::unique_ptr<Impl> impl);
-  std::unique_ptr<Impl> mImpl;
+  explicit TrueTypeFont(std::unique_ptr<vornix::imaging::FontFace> face);
+  std::unique_ptr<vornix::imaging::FontFace> mFace;
 };
 
 } // namespace igraphics
