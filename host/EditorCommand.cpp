@@ -10,14 +10,17 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
-#include "AudioFile.h"
 #include "CommandLine.h"
-#include "CommandSupport.h"
 #include "EditorScript.h"
 #include "HostDisplay.h"
 #include "HostEditor.h"
+#include "HostFiles.h"
 #include "HostPng.h"
+#include "HostReport.h"
 #include "HostWindow.h"
+#include "ModuleInstance.h"
+#include "OutputFile.h"
+#include "ParameterChanges.h"
 
 namespace vornix::host
 {
@@ -144,7 +147,7 @@ struct EditorSession
 bool EditorState(const EditorSession& session, json& state, std::string& error)
 {
   std::vector<unsigned char> chunk;
-  if (!session.mInstance.SaveChunk(kChunkId, chunk, error))
+  if (!session.mInstance.SaveChunk(chunk, error))
     return false;
   if (chunk.size() < kEditorBlockSize)
   {
@@ -245,8 +248,8 @@ bool RunAction(EditorSession& session, const EditorAction& action, std::string& 
   case EEditorAction::kChunkSave:
   {
     std::vector<unsigned char> chunk;
-    return session.mInstance.SaveChunk(kChunkId, chunk, error) &&
-           vornix::cli::WriteFileAtomically(action.mPath, chunk.data(), chunk.size(), error);
+    return session.mInstance.SaveChunk(chunk, error) &&
+           vornix::cli::WriteOutputFile(action.mPath, chunk.data(), chunk.size(), error);
   }
   case EEditorAction::kChunkLoad:
   {
@@ -294,25 +297,24 @@ int RunEditor(const std::vector<std::string>& args, const std::string& modulePat
       !ReadLimitedFile(options.mScriptPath, kMaxScriptSize, "a script", script, error))
     return Fail(error);
 
-  HostSession hostSession;
-  std::unique_ptr<HostInstance> instance;
-  PluginParameters parameters;
-  if (!OpenInstance(hostSession, modulePath, AAX_eStemFormat_Stereo, kChunkSampleRate, instance, parameters,
-                    error))
+  const std::unique_ptr<ModuleInstance> opened = OpenStateInstance(modulePath, error);
+  if (!opened)
     return Fail(error);
+  HostInstance& instance = opened->Instance();
+  const PluginParameters& parameters = opened->Parameters();
   std::vector<Change> changes;
-  if (!ResolveChanges(options.mSettings, *instance, parameters, changes, error))
+  if (!ResolveChanges(options.mSettings, instance, parameters, changes, error))
     return Fail(error);
   // The whole script is checked before anything runs, so a bad line leaves no output behind.
   std::vector<EditorAction> actions;
   bool openAtEnd = true;
-  if (!ParseEditorScript(script, *instance, parameters, actions, openAtEnd, error))
+  if (!ParseEditorScript(script, instance, parameters, actions, openAtEnd, error))
     return Fail(error);
   if (!options.mScreenshotPath.empty() && !openAtEnd)
     return Fail("--screenshot needs the editor open when the script ends; the script closes it");
 
   // A saved state first, then the settings, then the editor.
-  if (!RestoreAndApply(*instance, options.mChunkPath, chunk, changes, error))
+  if (!RestoreAndApply(instance, options.mChunkPath, chunk, changes, error))
     return Fail(error);
 
   // Declared in teardown order: the editor goes before the window and the container it holds, and before
@@ -323,11 +325,10 @@ int RunEditor(const std::vector<std::string>& args, const std::string& modulePat
   if (options.mWindow)
     stopSignals = std::make_unique<StopSignals>();
   {
-    std::unique_ptr<HostEditor> editor = HostEditor::Create(
-        *hostSession.Collection().Effects().front().mDescriptor, *instance, container, error);
+    std::unique_ptr<HostEditor> editor = HostEditor::Create(opened->Effect(), instance, container, error);
     if (!editor || !editor->OpenView(error))
       return Fail(error);
-    EditorSession session{*instance, parameters, window, *editor, options.mWindow};
+    EditorSession session{instance, parameters, window, *editor, options.mWindow};
     for (const EditorAction& action : actions)
     {
       if (session.StopRequested())
@@ -342,7 +343,7 @@ int RunEditor(const std::vector<std::string>& args, const std::string& modulePat
     if (!editor->Close(error))
       return Fail(error);
   }
-  if (!CloseAll(instance, hostSession, error))
+  if (!opened->Close(error))
     return Fail(error);
   return 0;
 }

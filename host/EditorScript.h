@@ -3,8 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "CommandSupport.h"
 #include "HostInstance.h"
+#include "ModuleInstance.h"
+#include "ParameterChanges.h"
 
 // The script of `vornix-host editor`: one action a line, checked as a whole before any of it runs.
 //

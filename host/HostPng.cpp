@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "AudioFile.h"
+#include "OutputFile.h"
 #include "PngEncoder.h"
 
 namespace vornix::host
@@ -18,7 +18,7 @@ bool WriteRgbaPng(const std::string& path, const unsigned char* rgba, int width,
             path + "'";
     return false;
   }
-  return vornix::cli::WriteFileAtomically(path, png.data(), png.size(), error);
+  return vornix::cli::WriteOutputFile(path, png.data(), png.size(), error);
 }
 
 } // namespace vornix::host

@@ -9,8 +9,8 @@ Vornix::Vornix(const iplug::InstanceInfo& info)
   : iplug::IPlugAAX(info, vornix::MakePluginConfig())
 {
   vornix::DeclareParameters(*this);
-  mMakeGraphicsFunc = [this]() { return CreateEditorGraphics(*this); };
-  mLayoutFunc = BuildEditorLayout;
+  mMakeGraphicsFunc = [this]() { return vornix::CreateEditorGraphics(*this); };
+  mLayoutFunc = vornix::BuildEditorLayout;
 }
 
 Vornix::~Vornix() = default;

@@ -25,6 +25,9 @@ constexpr int32_t kEffectAssertLine = 251;
 
 } // namespace
 
+namespace vornix
+{
+
 int32_t StemFormatForChannels(const iplug::IOConfig& config, iplug::ERoute direction, int32_t busIdx)
 {
   const iplug::IBusInfo* bus = config.GetBusInfo(direction, busIdx);
@@ -49,8 +52,8 @@ void FillSetupInfo(SetupInfo& setup, const iplug::IOConfig& config, uint32_t nat
   setup.mInputStemFormat = StemFormatForChannels(config, iplug::kInput, 0);
   setup.mOutputStemFormat = StemFormatForChannels(config, iplug::kOutput, 0);
   setup.mNumAuxOutputStems = config.NBuses(iplug::kOutput) - 1;
-  setup.mManufacturerCode = static_cast<uint32_t>(vornix::kMakerId);
-  setup.mProductCode = static_cast<uint32_t>(vornix::kUniqueId);
+  setup.mManufacturerCode = static_cast<uint32_t>(kMakerId);
+  setup.mProductCode = static_cast<uint32_t>(kUniqueId);
   setup.mNativeTypeCode = nativeTypeId;
   setup.mAudioSuiteTypeCode = audioSuiteTypeId;
   setup.mHostMayBypass = true;
@@ -60,15 +63,18 @@ void FillSetupInfo(SetupInfo& setup, const iplug::IOConfig& config, uint32_t nat
   setup.mReportedLatency = 0;
 }
 
+} // namespace vornix
+
 AAX_Result DescribeEffect(AAX_ICollection* collection)
 {
+  using namespace vornix;
   AAX_IEffectDescriptor* descriptor = collection ? collection->NewDescriptor() : nullptr;
   if (!descriptor)
     return AAX_ERROR_NULL_OBJECT;
 
   AAX_Result err = AAX_SUCCESS;
   // One name, and one package name, per line of the effect's name.
-  const std::string effectName = vornix::kPluginName;
+  const std::string effectName = kPluginName;
   for (size_t start = 0;;)
   {
     const size_t lineFeed = effectName.find('\n', start);
@@ -88,8 +94,7 @@ AAX_Result DescribeEffect(AAX_ICollection* collection)
   std::vector<iplug::IOConfig> configs;
   int maxInputs = 0;
   int maxOutputs = 0;
-  const int nConfigs =
-      iplug::IPlugProcessor::ParseChannelIOStr(vornix::kChannelIO, configs, maxInputs, maxOutputs);
+  const int nConfigs = iplug::IPlugProcessor::ParseChannelIOStr(kChannelIO, configs, maxInputs, maxOutputs);
   for (int i = 0; i < nConfigs && i < kNumTypeIds; ++i)
   {
     SetupInfo setup;
@@ -113,7 +118,7 @@ AAX_Result DescribeEffect(AAX_ICollection* collection)
       AAX_ReportAssertion(kAssertUnit, kEffectAssertLine, kAssertText, 1);
   }
 
-  collection->SetManufacturerName(vornix::kMakerName);
-  collection->SetPackageVersion(static_cast<uint32_t>(vornix::kVersion));
+  collection->SetManufacturerName(kMakerName);
+  collection->SetPackageVersion(static_cast<uint32_t>(kVersion));
   return err;
 }

@@ -6,6 +6,8 @@
 
 // The AAX description of the effect: its names, category, one component per channel configuration and the
 // create procedures.
+namespace vornix
+{
 
 constexpr const char* kEffectIdentifier = "com.kestrune.aax.Vornix";
 constexpr uint32_t kEffectCategory = 0x40;
@@ -17,6 +19,8 @@ int32_t StemFormatForChannels(const iplug::IOConfig& config, iplug::ERoute direc
 void FillSetupInfo(SetupInfo& setup, const iplug::IOConfig& config, uint32_t nativeTypeId,
                    uint32_t audioSuiteTypeId);
 
-/** The describe entry: AAX_Result is the OR of the steps' codes, or the add-effect code when they all
- * succeed. */
+} // namespace vornix
+
+/** The describe entry, the hook that the SDK's registration calls by this name: AAX_Result is the OR of the
+ * steps' codes, or the add-effect code when they all succeed. */
 AAX_Result DescribeEffect(AAX_ICollection* collection);

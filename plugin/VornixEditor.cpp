@@ -15,10 +15,12 @@ constexpr float kCornerSize = 20.0f;
 
 } // namespace
 
+namespace vornix
+{
+
 IGraphics* CreateEditorGraphics(IGEditorDelegate& delegate)
 {
-  auto* graphics =
-      new IGraphicsWin(delegate, vornix::kEditorWidth, vornix::kEditorHeight, vornix::kEditorFps, 1.0f);
+  auto* graphics = new IGraphicsWin(delegate, kEditorWidth, kEditorHeight, kEditorFps, 1.0f);
   graphics->SetWinModuleHandle(gModuleHandle.load());
   return graphics;
 }
@@ -46,3 +48,5 @@ void BuildEditorLayout(IGraphics* pGraphics)
       control->SetActionFunction(ShowBubbleActionFunc);
   }
 }
+
+} // namespace vornix

@@ -10,6 +10,9 @@ namespace iplug::igraphics
 class IGEditorDelegate;
 }
 
+namespace vornix
+{
+
 /** Makes the editor's graphics object for delegate, with this module's handle. The framework owns the result.
  */
 iplug::igraphics::IGraphics* CreateEditorGraphics(iplug::igraphics::IGEditorDelegate& delegate);
@@ -17,3 +20,5 @@ iplug::igraphics::IGraphics* CreateEditorGraphics(iplug::igraphics::IGEditorDele
 /** Fills a new graphics object with the background, the controls bound to the parameters, the bubble and the
  *  corner handle. */
 void BuildEditorLayout(iplug::igraphics::IGraphics* pGraphics);
+
+} // namespace vornix

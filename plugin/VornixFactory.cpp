@@ -1,13 +1,24 @@
 #include "VornixFactory.h"
 
+#include <mutex>
+
 #include "Vornix.h"
 
+namespace vornix
+{
+
+namespace
+{
+
+/** The factory's lock: created on the first call, also when several threads make the first call together;
+ *  held only around the making of one plug-in object. */
 std::mutex& FactoryLock()
 {
-  // Created once on the first call, also when several threads make the first call together.
   static std::mutex lock;
   return lock;
 }
+
+} // namespace
 
 Vornix* CreatePluginInstance(const iplug::InstanceInfo& info)
 {
@@ -21,3 +32,5 @@ AAX_CEffectParameters* CreateEffectParameters()
   Vornix* plugin = CreatePluginInstance(info);
   return plugin ? static_cast<iplug::AAX_CIPlugParameters*>(plugin) : nullptr;
 }
+
+} // namespace vornix

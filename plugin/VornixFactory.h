@@ -1,11 +1,12 @@
 #pragma once
 
-#include <mutex>
-
 #include "AAX_CEffectParameters.h"
 #include "IPlugStructs.h"
 
 class Vornix;
+
+namespace vornix
+{
 
 /** Makes one plug-in object under the process-wide factory lock; an allocation or construction failure
  *  passes on as an exception after the memory is freed and the lock released. */
@@ -14,5 +15,4 @@ Vornix* CreatePluginInstance(const iplug::InstanceInfo& info);
 /** Create procedure 0: a new instance's effect-parameters part, or nullptr. */
 AAX_CEffectParameters* CreateEffectParameters();
 
-/** The factory's lock: created on first use, held only around the making of one plug-in object. */
-std::mutex& FactoryLock();
+} // namespace vornix

@@ -6,7 +6,8 @@ cd "$(dirname "$0")/.."
 bash scripts/deps.sh
 
 cmake -S . -B build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build/release -j"$(nproc)"
+# Only what the job runs: the module and the two tools (and what they are built from), not the tests.
+cmake --build build/release -j"$(nproc)" --target vornix_module vornix-render vornix-host
 
 out=build/main
 rm -rf "$out"

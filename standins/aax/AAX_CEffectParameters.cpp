@@ -10,19 +10,6 @@
 namespace
 {
 
-/** Copies text into a buffer of maxLength bytes, truncating so that the terminating NUL always fits. */
-AAX_Result CopyText(const char* text, char* out, int32_t maxLength)
-{
-  if (!out)
-    return AAX_ERROR_NULL_ARGUMENT;
-  if (maxLength < 1)
-    return AAX_ERROR_ARGUMENT_OUT_OF_RANGE;
-  const size_t length = std::min(std::strlen(text), static_cast<size_t>(maxLength) - 1);
-  std::memcpy(out, text, length);
-  out[length] = '\0';
-  return AAX_SUCCESS;
-}
-
 /** Reads one field of a parameter found by id into out, with the interface's answers for a missing
  *  parameter and a missing out-pointer. */
 template <class T, class Getter>
@@ -179,10 +166,8 @@ AAX_Result AAX_CEffectParameters::GetParameterValueFromString(AAX_CParamID id, d
     return AAX_ERROR_INVALID_PARAMETER_ID;
   if (!normalizedValue || !text)
     return AAX_ERROR_NULL_ARGUMENT;
-  char* end = nullptr;
-  errno = 0;
-  const double value = std::strtod(text, &end);
-  if (end == text || *end != '\0' || errno == ERANGE || !std::isfinite(value))
+  double value = 0.0;
+  if (!ParseNumberText(text, value))
     return AAX_ERROR_INVALID_STRING_CONVERSION;
   *normalizedValue = std::clamp(value, 0.0, 1.0);
   return AAX_SUCCESS;
@@ -344,4 +329,27 @@ void AAX_CEffectParameters::PostReleaseRequest(AAX_CParamID id)
 {
   if (mAutomationDelegate)
     mAutomationDelegate->PostReleaseRequest(id);
+}
+
+AAX_Result AAX_CEffectParameters::CopyText(const char* text, char* out, int32_t maxLength)
+{
+  if (!out)
+    return AAX_ERROR_NULL_ARGUMENT;
+  if (maxLength < 1)
+    return AAX_ERROR_ARGUMENT_OUT_OF_RANGE;
+  const size_t length = std::min(std::strlen(text), static_cast<size_t>(maxLength) - 1);
+  std::memcpy(out, text, length);
+  out[length] = '\0';
+  return AAX_SUCCESS;
+}
+
+bool AAX_CEffectParameters::ParseNumberText(const char* text, double& value)
+{
+  char* end = nullptr;
+  errno = 0;
+  const double parsed = std::strtod(text, &end);
+  if (end == text || *end != '\0' || errno == ERANGE || !std::isfinite(parsed))
+    return false;
+  value = parsed;
+  return true;
 }

@@ -93,6 +93,13 @@ protected:
   AAX_IACFController* Controller() const { return mController; }
   AAX_IACFAutomationDelegate* AutomationDelegate() const { return mAutomationDelegate; }
 
+  /** Answers a text call: copies text into the host's buffer of maxLength bytes, truncating so that the
+   *  terminating NUL always fits. */
+  static AAX_Result CopyText(const char* text, char* out, int32_t maxLength);
+  /** Reads a whole decimal number of the host's text; false for anything else, a value out of range or not
+   *  finite. */
+  static bool ParseNumberText(const char* text, double& value);
+
 private:
   AAX_IACFController* mController = nullptr;
   AAX_IACFAutomationDelegate* mAutomationDelegate = nullptr;

@@ -12,16 +12,6 @@ namespace iplug
 namespace
 {
 
-AAX_Result CopyText(char* out, int32_t maxLength, const char* text)
-{
-  if (!out)
-    return AAX_ERROR_NULL_ARGUMENT;
-  if (maxLength <= 0)
-    return AAX_ERROR_ARGUMENT_OUT_OF_RANGE;
-  std::snprintf(out, static_cast<size_t>(maxLength), "%s", text);
-  return AAX_SUCCESS;
-}
-
 bool IsMasterBypassId(AAX_CParamID id)
 {
   return id && std::strcmp(id, kAAXMasterBypassID) == 0;
@@ -36,8 +26,8 @@ IPlugAAX::IPlugAAX(const InstanceInfo& info, const PluginConfig& config)
   (void)info;
   for (int c = 0; c < 2; ++c)
   {
-    mInputBuffers[c].assign(kMaxBlockSize, 0.0);
-    mOutputBuffers[c].assign(kMaxBlockSize, 0.0);
+    mInputBuffers[c].assign(kMaxConvertedFrames, 0.0);
+    mOutputBuffers[c].assign(kMaxConvertedFrames, 0.0);
   }
   SetMasterBypassID(kAAXMasterBypassID);
 }
@@ -78,7 +68,7 @@ AAX_Result IPlugAAX::EffectInit()
   double sampleRate = 0.0;
   if (Controller())
     Controller()->GetSampleRate(&sampleRate);
-  InitializeProcessing(sampleRate, kDefaultBlockSize);
+  InitializeProcessing(sampleRate, kInitialBlockSize);
   return AAX_SUCCESS;
 }
 
@@ -98,20 +88,48 @@ AAX_Result IPlugAAX::UpdateParameterNormalizedValue(AAX_CParamID id, double valu
                                                                source);
 }
 
-AAX_Result IPlugAAX::GetParameterValueString(AAX_CParamID id, char* text, int32_t maxLength) const
+template <class OnBypass, class OnParam>
+AAX_Result IPlugAAX::ForParameter(AAX_CParamID id, OnBypass&& onBypass, OnParam&& onParam) const
 {
   if (IsMasterBypassId(id))
-    return CopyText(text, maxLength, IsMasterBypassed() ? "bypass" : "on");
+    return onBypass();
   const int paramIdx = ParamIdxFromId(id);
   if (paramIdx < 0)
     return AAX_ERROR_INVALID_PARAMETER_ID;
-  const IParam* param = GetParam(paramIdx);
-  char display[64];
-  if (param->Type() == IParam::kTypeDouble)
-    std::snprintf(display, sizeof(display), "%.2f %s", param->Value(), param->GetLabel());
-  else
-    std::snprintf(display, sizeof(display), "%d", param->Int());
-  return CopyText(text, maxLength, display);
+  return onParam(*GetParam(paramIdx));
+}
+
+template <class ValueOf>
+AAX_Result IPlugAAX::ReadParameterValue(AAX_CParamID id, double* out, double bypassValue,
+                                        ValueOf&& valueOf) const
+{
+  return ForParameter(
+      id,
+      [&]
+      {
+        *out = bypassValue;
+        return AAX_SUCCESS;
+      },
+      [&](const IParam& param)
+      {
+        *out = valueOf(param);
+        return AAX_SUCCESS;
+      });
+}
+
+AAX_Result IPlugAAX::GetParameterValueString(AAX_CParamID id, char* text, int32_t maxLength) const
+{
+  return ForParameter(
+      id, [&] { return CopyText(IsMasterBypassed() ? "bypass" : "on", text, maxLength); },
+      [&](const IParam& param)
+      {
+        char display[64];
+        if (param.Type() == IParam::kTypeDouble)
+          std::snprintf(display, sizeof(display), "%.2f %s", param.Value(), param.GetLabel());
+        else
+          std::snprintf(display, sizeof(display), "%d", param.Int());
+        return CopyText(display, text, maxLength);
+      });
 }
 
 AAX_Result IPlugAAX::GetParameterValueFromString(AAX_CParamID id, double* normalizedValue,
@@ -119,46 +137,26 @@ AAX_Result IPlugAAX::GetParameterValueFromString(AAX_CParamID id, double* normal
 {
   if (!normalizedValue || !text)
     return AAX_ERROR_NULL_ARGUMENT;
-  char* end = nullptr;
-  const double value = std::strtod(text, &end);
-  if (end == text || *end != '\0' || !std::isfinite(value))
+  double value = 0.0;
+  if (!ParseNumberText(text, value))
     return AAX_ERROR_INVALID_STRING_CONVERSION;
-  if (IsMasterBypassId(id))
-  {
-    *normalizedValue = value >= 0.5 ? 1.0 : 0.0;
-    return AAX_SUCCESS;
-  }
-  const int paramIdx = ParamIdxFromId(id);
-  if (paramIdx < 0)
-    return AAX_ERROR_INVALID_PARAMETER_ID;
-  *normalizedValue = GetParam(paramIdx)->ToNormalized(value);
-  return AAX_SUCCESS;
+  return ReadParameterValue(id, normalizedValue, value >= 0.5 ? 1.0 : 0.0,
+                            [&](const IParam& param) { return param.ToNormalized(value); });
 }
 
 AAX_Result IPlugAAX::GetParameterLabel(AAX_CParamID id, char* label, int32_t maxLength) const
 {
-  if (IsMasterBypassId(id))
-    return CopyText(label, maxLength, "");
-  const int paramIdx = ParamIdxFromId(id);
-  if (paramIdx < 0)
-    return AAX_ERROR_INVALID_PARAMETER_ID;
-  return CopyText(label, maxLength, GetParam(paramIdx)->GetLabel());
+  return ForParameter(
+      id, [&] { return CopyText("", label, maxLength); },
+      [&](const IParam& param) { return CopyText(param.GetLabel(), label, maxLength); });
 }
 
 AAX_Result IPlugAAX::GetParameterPlainValue(AAX_CParamID id, double* value) const
 {
   if (!value)
     return AAX_ERROR_NULL_ARGUMENT;
-  if (IsMasterBypassId(id))
-  {
-    *value = IsMasterBypassed() ? 1.0 : 0.0;
-    return AAX_SUCCESS;
-  }
-  const int paramIdx = ParamIdxFromId(id);
-  if (paramIdx < 0)
-    return AAX_ERROR_INVALID_PARAMETER_ID;
-  *value = GetParam(paramIdx)->Value();
-  return AAX_SUCCESS;
+  return ReadParameterValue(id, value, IsMasterBypassed() ? 1.0 : 0.0,
+                            [](const IParam& param) { return param.Value(); });
 }
 
 AAX_Result IPlugAAX::GetNumberOfChunks(int32_t* count) const
@@ -299,8 +297,9 @@ void IPlugAAX::RenderAudio(AAX_SRenderContext* context)
     RenderPart(context, 0, nFrames);
     return;
   }
-  for (int offset = 0; offset < nFrames; offset += kMaxBlockSize)
-    RenderPart(context, offset, nFrames - offset < kMaxBlockSize ? nFrames - offset : kMaxBlockSize);
+  for (int offset = 0; offset < nFrames; offset += kMaxConvertedFrames)
+    RenderPart(context, offset,
+               nFrames - offset < kMaxConvertedFrames ? nFrames - offset : kMaxConvertedFrames);
 }
 
 void IPlugAAX::RenderPart(AAX_SRenderContext* context, int offset, int nFrames)

@@ -18,9 +18,11 @@ namespace iplug
 class IPlugAAX : public IPlugAPIBase, public IPlugProcessor, public AAX_CIPlugParameters
 {
 public:
-  /** The largest block converted at once; longer host blocks are rendered in parts. */
-  static constexpr int kMaxBlockSize = 4096;
-  static constexpr int kDefaultBlockSize = 1024;
+  /** The most frames converted to and from 64-bit samples at once; longer host blocks are rendered in parts.
+   */
+  static constexpr int kMaxConvertedFrames = 4096;
+  /** The block size processing is prepared for at initialisation; a longer block resets the processing. */
+  static constexpr int kInitialBlockSize = 1024;
 
   IPlugAAX(const InstanceInfo& info, const PluginConfig& config);
   ~IPlugAAX() override;
@@ -61,6 +63,13 @@ protected:
   void RenderAudio(AAX_SRenderContext* context) override;
 
 private:
+  /** What the parameter getters share: the master bypass answered by onBypass(), an announced parameter by
+   *  onParam(its IParam), any other id refused. */
+  template <class OnBypass, class OnParam>
+  AAX_Result ForParameter(AAX_CParamID id, OnBypass&& onBypass, OnParam&& onParam) const;
+  /** ForParameter for a number: bypassValue for the master bypass, valueOf(its IParam) for a parameter. */
+  template <class ValueOf>
+  AAX_Result ReadParameterValue(AAX_CParamID id, double* out, double bypassValue, ValueOf&& valueOf) const;
   void RenderPart(AAX_SRenderContext* context, int offset, int nFrames);
 
   std::atomic<bool> mMasterBypass{false};

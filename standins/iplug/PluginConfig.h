@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "AAX.h"
+
 namespace iplug
 {
 
@@ -35,13 +37,10 @@ struct PluginConfig
   const char* mSpareIdentifier = "";
 };
 
-/** A four-character code: the first character in the most significant byte. */
+/** A four-character code as the framework's ids hold it: the AAX code's bits, signed. */
 constexpr int32_t FourCC(const char (&code)[5])
 {
-  return static_cast<int32_t>((static_cast<uint32_t>(static_cast<unsigned char>(code[0])) << 24) |
-                              (static_cast<uint32_t>(static_cast<unsigned char>(code[1])) << 16) |
-                              (static_cast<uint32_t>(static_cast<unsigned char>(code[2])) << 8) |
-                              static_cast<uint32_t>(static_cast<unsigned char>(code[3])));
+  return static_cast<int32_t>(AAX_FourCC(code));
 }
 
 } // namespace iplug

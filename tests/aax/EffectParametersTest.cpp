@@ -8,14 +8,32 @@
 #include <limits>
 
 #include "AAX_CEffectParameters.h"
-#include "FakeHost.h"
+#include "HostController.h"
 
 namespace
 {
 
-using aax_testing::FakeAutomationDelegate;
-using aax_testing::FakeController;
-using aax_testing::FakeNothing;
+using vornix::host::HostController;
+using NoInterfaces = vornix::host::HostObject<IACFUnknown>;
+
+/** A host whose controller hands out no automation delegate. */
+class ControllerWithoutDelegate : public HostController
+{
+public:
+  ControllerWithoutDelegate()
+    : HostController(48000.0)
+  {
+  }
+  ACFRESULT QueryInterface(const acfIID& iid, void** ppOut) override
+  {
+    if (iid == IID_IAAXAutomationDelegateV1)
+    {
+      *ppOut = nullptr;
+      return ACF_E_NOINTERFACE;
+    }
+    return HostController::QueryInterface(iid, ppOut);
+  }
+};
 
 class TestEffect : public AAX_CEffectParameters
 {
@@ -57,12 +75,11 @@ protected:
   void TearDown() override
   {
     mEffect->Release();
-    EXPECT_EQ(mController.mRefs, 0) << "the instance keeps no reference to the host's objects";
-    EXPECT_EQ(mDelegate.mRefs, 0);
+    EXPECT_EQ(mController.References(), 0) << "the instance keeps no reference to the host's objects";
+    EXPECT_EQ(mController.Delegate().References(), 0);
   }
 
-  FakeAutomationDelegate mDelegate;
-  FakeController mController{&mDelegate};
+  HostController mController{48000.0};
   TestEffect* mEffect = nullptr;
 };
 
@@ -101,8 +118,8 @@ TEST(EffectParametersInterfaceTest, QueryInterfaceAnswersEveryVersionWithARefere
 
 TEST(EffectParametersInterfaceTest, InitializeNeedsAController)
 {
-  FakeNothing nothing;
-  FakeController controllerWithoutDelegate(nullptr);
+  NoInterfaces nothing;
+  ControllerWithoutDelegate controllerWithoutDelegate;
   auto* effect = new TestEffect;
   EXPECT_EQ(effect->Initialize(nullptr), AAX_ERROR_NULL_ARGUMENT);
   EXPECT_EQ(effect->Initialize(&nothing), AAX_ERROR_NULL_OBJECT);
@@ -113,31 +130,31 @@ TEST(EffectParametersInterfaceTest, InitializeNeedsAController)
   effect->PostCurrentValue("1", 0.5); // no delegate: goes nowhere
   EXPECT_NE(effect->Initialize(&controllerWithoutDelegate), AAX_SUCCESS) << "a second start is refused";
   EXPECT_EQ(effect->mInitCalls, 1);
-  EXPECT_EQ(controllerWithoutDelegate.mRefs, 1);
+  EXPECT_EQ(controllerWithoutDelegate.References(), 1);
   effect->Release();
-  EXPECT_EQ(controllerWithoutDelegate.mRefs, 0);
+  EXPECT_EQ(controllerWithoutDelegate.References(), 0);
 }
 
 TEST_F(EffectParametersTest, InitializeTakesTheControllerAndDelegateAndAnnouncesParameters)
 {
   EXPECT_EQ(mEffect->mInitCalls, 1);
   EXPECT_EQ(mEffect->Controller(), &mController);
-  EXPECT_EQ(mEffect->AutomationDelegate(), &mDelegate);
-  EXPECT_EQ(mController.mRefs, 1);
-  EXPECT_EQ(mDelegate.mRefs, 1);
-  EXPECT_EQ(mDelegate.mEvents, (std::vector<std::string>{"register 1", "register 2"}));
+  EXPECT_EQ(mEffect->AutomationDelegate(), &mController.Delegate());
+  EXPECT_EQ(mController.References(), 1);
+  EXPECT_EQ(mController.Delegate().References(), 1);
+  EXPECT_EQ(mController.Delegate().Registered(), (std::vector<std::string>{"1", "2"}));
+  EXPECT_TRUE(mController.Delegate().TakeEvents().empty());
 
   mEffect->PostTouchRequest("1");
   mEffect->PostCurrentValue("1", 0.5);
   mEffect->PostReleaseRequest("1");
-  EXPECT_EQ(mDelegate.mEvents.size(), 5u);
-  EXPECT_EQ(mDelegate.mEvents[2], "touch 1");
-  EXPECT_EQ(mDelegate.mEvents[3], "value 1 0.500000");
-  EXPECT_EQ(mDelegate.mEvents[4], "release 1");
+  EXPECT_EQ(mController.Delegate().TakeEvents(),
+            (std::vector<std::string>{"touch 1", "value 1", "release 1"}));
+  EXPECT_EQ(mController.Delegate().HostValue("1"), 0.5);
 
   EXPECT_EQ(mEffect->Uninitialize(), AAX_SUCCESS);
-  EXPECT_EQ(mController.mRefs, 0);
-  EXPECT_EQ(mDelegate.mRefs, 0);
+  EXPECT_EQ(mController.References(), 0);
+  EXPECT_EQ(mController.Delegate().References(), 0);
   EXPECT_EQ(mEffect->Controller(), nullptr);
 }
 

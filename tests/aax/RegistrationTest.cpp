@@ -1,4 +1,4 @@
-// Registration and the module entry points, with a describe entry of the tests' own and a fake host.
+// Registration and the module entry points, with a describe entry of the tests' own and the host's objects.
 #include <gtest/gtest.h>
 
 #include <new>
@@ -9,67 +9,15 @@
 #include "AAX_CEffectParameters.h"
 #include "AAX_Exports.h"
 #include "AAX_Registration.h"
-#include "FakeHost.h"
+#include "HostDescription.h"
+#include "HostServices.h"
 
 namespace
 {
 
-using aax_testing::FakeHostObject;
-using aax_testing::FakeNothing;
-
-class FakeCollection : public FakeHostObject<AAX_IACFCollection>
-{
-public:
-  FakeCollection()
-    : FakeHostObject(IID_IAAXCollectionV1)
-  {
-  }
-  AAX_IEffectDescriptor* NewDescriptor() override
-  {
-    mCalls.push_back("descriptor");
-    return nullptr;
-  }
-  AAX_Result AddEffect(const char* effectId, AAX_IEffectDescriptor*) override
-  {
-    mCalls.push_back("effect " + std::string(effectId));
-    return AAX_ERROR_DUPLICATE_EFFECT_ID;
-  }
-  AAX_Result SetManufacturerName(const char* name) override
-  {
-    mCalls.push_back("maker " + std::string(name));
-    return AAX_SUCCESS;
-  }
-  AAX_Result AddPackageName(const char* name) override
-  {
-    mCalls.push_back("package " + std::string(name));
-    return AAX_SUCCESS;
-  }
-  AAX_Result SetPackageVersion(uint32_t version) override
-  {
-    mCalls.push_back("version " + std::to_string(version));
-    return AAX_SUCCESS;
-  }
-
-  std::vector<std::string> mCalls;
-};
-
-class FakeHostServices : public FakeHostObject<AAX_IACFHostServices>
-{
-public:
-  FakeHostServices()
-    : FakeHostObject(IID_IAAXHostServicesV1)
-  {
-  }
-  AAX_Result HandleAssertFailure(const char* unit, int32_t line, const char* text, int32_t flags) override
-  {
-    mReports.push_back(std::string(unit) + ":" + std::to_string(line) + ":" + text + ":" +
-                       std::to_string(flags));
-    return AAX_SUCCESS;
-  }
-  AAX_Result Trace(int32_t, const char*) override { return AAX_SUCCESS; }
-
-  std::vector<std::string> mReports;
-};
+using vornix::host::HostCollection;
+using vornix::host::HostServices;
+using NoInterfaces = vornix::host::HostObject<IACFUnknown>;
 
 // What the module's DescribeEffect does in the current test.
 AAX_Result (*gDescribe)(AAX_ICollection*) = nullptr;
@@ -77,11 +25,14 @@ int gDescribeCalls = 0;
 
 AAX_Result DescribeThroughTheCollection(AAX_ICollection* collection)
 {
-  EXPECT_EQ(collection->NewDescriptor(), nullptr);
+  AAX_IEffectDescriptor* descriptor = collection->NewDescriptor();
+  EXPECT_NE(descriptor, nullptr);
   collection->AddPackageName("Pkg");
   collection->SetManufacturerName("Maker");
   collection->SetPackageVersion(7);
-  return collection->AddEffect("com.example.aax.Test", nullptr);
+  EXPECT_EQ(collection->AddEffect("com.example.aax.Test", descriptor), AAX_SUCCESS);
+  // The host refuses the same effect twice: the registration's result must be this one.
+  return collection->AddEffect("com.example.aax.Test", descriptor);
 }
 
 class RegistrationTest : public ::testing::Test
@@ -89,12 +40,12 @@ class RegistrationTest : public ::testing::Test
 protected:
   void TearDown() override
   {
-    EXPECT_EQ(mCollection.mRefs, 0) << "registration gives back its reference to the collection";
+    EXPECT_EQ(mCollection.References(), 0) << "registration gives back its reference to the collection";
     gDescribe = nullptr;
     gDescribeCalls = 0;
   }
 
-  FakeCollection mCollection;
+  HostCollection mCollection;
 };
 
 } // namespace
@@ -115,8 +66,14 @@ TEST_F(RegistrationTest, DescribeWorksOnTheHostsCollectionAndItsResultIsTheRegis
   EXPECT_EQ(ACFRegisterPlugin(&mCollection, &definition), AAX_ERROR_DUPLICATE_EFFECT_ID);
   EXPECT_EQ(definition, nullptr);
   EXPECT_EQ(gDescribeCalls, 1);
-  EXPECT_EQ(mCollection.mCalls, (std::vector<std::string>{"descriptor", "package Pkg", "maker Maker",
-                                                          "version 7", "effect com.example.aax.Test"}));
+  EXPECT_EQ(mCollection.Calls(),
+            (std::vector<std::string>{"NewDescriptor", "AddPackageName", "SetManufacturerName",
+                                      "SetPackageVersion", "AddEffect", "AddEffect"}));
+  ASSERT_EQ(mCollection.Effects().size(), 1u);
+  EXPECT_EQ(mCollection.Effects().front().mId, "com.example.aax.Test");
+  EXPECT_EQ(mCollection.PackageNames(), (std::vector<std::string>{"Pkg"}));
+  EXPECT_EQ(mCollection.Maker(), "Maker");
+  EXPECT_EQ(mCollection.PackageVersion(), 7u);
 }
 
 TEST_F(RegistrationTest, AnExceptionFromDescribeFailsTheRegistration)
@@ -142,39 +99,43 @@ TEST_F(RegistrationTest, AnExceptionFromDescribeFailsTheRegistration)
   {
     gDescribe = c.mDescribe;
     EXPECT_EQ(ACFRegisterPlugin(&mCollection, nullptr), c.mExpected);
-    EXPECT_EQ(mCollection.mRefs, 0);
+    EXPECT_EQ(mCollection.References(), 0);
   }
 }
 
 TEST_F(RegistrationTest, AHostWithoutACollectionIsRefusedBeforeDescribe)
 {
-  FakeNothing noCollection;
+  NoInterfaces noCollection;
   EXPECT_EQ(AAXRegisterPlugin(&noCollection, &DescribeEffect), AAX_ERROR_NULL_OBJECT);
   EXPECT_EQ(AAXRegisterPlugin(nullptr, &DescribeEffect), AAX_ERROR_NULL_OBJECT);
   EXPECT_EQ(AAXRegisterPlugin(&mCollection, nullptr), AAX_ERROR_NULL_ARGUMENT);
   EXPECT_EQ(gDescribeCalls, 0);
-  EXPECT_EQ(noCollection.mRefs, 0);
+  EXPECT_EQ(noCollection.References(), 0);
 }
 
 TEST(EntryPointTest, AssertionsReachTheHostsServicesOnlyBetweenStartupAndShutdown)
 {
-  FakeHostServices services;
+  HostServices services;
   AAX_ReportAssertion("Before", 1, "startup", 1);
   EXPECT_EQ(ACFStartup(&services), ACF_OK);
-  EXPECT_EQ(services.mRefs, 1);
+  EXPECT_EQ(services.References(), 1);
   AAX_ReportAssertion("IPlugAAX_Describe", 236, "err == AAX_SUCCESS", 1);
   EXPECT_EQ(ACFShutdown(&services), ACF_OK);
-  EXPECT_EQ(services.mRefs, 0);
+  EXPECT_EQ(services.References(), 0);
   AAX_ReportAssertion("After", 2, "shutdown", 1);
-  EXPECT_EQ(services.mReports, (std::vector<std::string>{"IPlugAAX_Describe:236:err == AAX_SUCCESS:1"}));
+  ASSERT_EQ(services.Assertions().size(), 1u);
+  EXPECT_EQ(services.Assertions()[0].mUnit, "IPlugAAX_Describe");
+  EXPECT_EQ(services.Assertions()[0].mLine, 236);
+  EXPECT_EQ(services.Assertions()[0].mText, "err == AAX_SUCCESS");
+  EXPECT_EQ(services.Assertions()[0].mFlags, 1);
 
   // A host that offers no services starts all the same; reports then go nowhere.
-  FakeNothing noServices;
+  NoInterfaces noServices;
   EXPECT_EQ(ACFStartup(&noServices), ACF_OK);
   AAX_ReportAssertion("Nowhere", 3, "text", 1);
   EXPECT_EQ(ACFShutdown(&noServices), ACF_OK);
-  EXPECT_EQ(noServices.mRefs, 0);
-  EXPECT_EQ(services.mReports.size(), 1u);
+  EXPECT_EQ(noServices.References(), 0);
+  EXPECT_EQ(services.Assertions().size(), 1u);
 }
 
 TEST(EntryPointTest, TheOtherEntryPoints)
@@ -184,7 +145,7 @@ TEST(EntryPointTest, TheOtherEntryPoints)
   EXPECT_EQ(version, kAAXSDKVersion);
   EXPECT_EQ(ACFGetSDKVersion(nullptr), ACF_E_INVALIDARG);
 
-  FakeNothing host;
+  NoInterfaces host;
   IACFUnknown* component = &host;
   EXPECT_EQ(ACFRegisterComponent(&host, 0, &component), ACF_E_NOTIMPL);
   EXPECT_EQ(component, nullptr);

@@ -124,7 +124,7 @@ TEST_F(EditorTest, TheLayoutHasTheBackgroundAndSevenControlsAndNothingAccumulate
     EXPECT_EQ(g.Width(), 785);
     EXPECT_EQ(g.Height(), 206);
     EXPECT_EQ(g.FPS(), 60);
-    EXPECT_EQ(g.GetModuleHandle(), gModuleHandle.load());
+    EXPECT_EQ(g.GetModuleHandle(), vornix::gModuleHandle.load());
     mInstance.Plugin().CloseWindow();
     EXPECT_EQ(mInstance.Plugin().GetUI(), nullptr);
     EXPECT_EQ(mWindow.mHandler, nullptr);
@@ -163,7 +163,7 @@ TEST_F(EditorTest, KnobsShowTheFirstFrameAtTheMinimumAndTheLastAtTheMaximum)
 TEST_F(EditorTest, AVerticalDragOf372PointsCrossesTheWholeRangeAndShowsTheBubble)
 {
   IGraphics& g = Open();
-  mInstance.mController.mEvents.clear();
+  mInstance.mController.Delegate().TakeEvents();
   mWindow.Drag(88, 400, 88, 400 - 372); // starts outside any knob: nothing moves
   EXPECT_EQ(mInstance.Plugin().GetParam(kInput)->Value(), 0.0);
 
@@ -171,10 +171,12 @@ TEST_F(EditorTest, AVerticalDragOf372PointsCrossesTheWholeRangeAndShowsTheBubble
   EXPECT_EQ(mInstance.Plugin().GetParam(kInput)->Value(), -24.0);
   mWindow.Drag(88, 100, 88, 100 - 372);
   EXPECT_EQ(mInstance.Plugin().GetParam(kInput)->Value(), 24.0);
-  EXPECT_EQ(mInstance.mController.mHostCopy.at("2"), 1.0);
+  EXPECT_EQ(mInstance.mController.Delegate().HostValue("2"), 1.0);
   EXPECT_EQ(mInstance.Plugin().GetSignalPath().mValues.mInputGain.load(), std::pow(10.0, 24.0 / 20.0));
-  EXPECT_EQ(mInstance.mController.mEvents.front(), "touch 2");
-  EXPECT_EQ(mInstance.mController.mEvents.back(), "release 2");
+  const std::vector<std::string> events = mInstance.mController.Delegate().TakeEvents();
+  ASSERT_FALSE(events.empty());
+  EXPECT_EQ(events.front(), "touch 2");
+  EXPECT_EQ(events.back(), "release 2");
 
   std::string text;
   float x = 0, y = 0;

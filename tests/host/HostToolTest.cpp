@@ -17,6 +17,7 @@ namespace
 using nlohmann::json;
 using vornix::cli::AudioData;
 using vornix::testing::MakeSoxFile;
+using vornix::testing::ReadAudio;
 using vornix::testing::ReadTextFile;
 using vornix::testing::RunResult;
 using vornix::testing::RunTool;
@@ -24,14 +25,6 @@ using vornix::testing::TempDir;
 
 const std::string kHost = VORNIX_HOST_PATH;
 const std::string kRender = VORNIX_RENDER_PATH;
-
-AudioData Read(const std::string& path)
-{
-  AudioData audio;
-  std::string error;
-  EXPECT_TRUE(vornix::cli::ReadAudioFile(path, audio, error)) << error;
-  return audio;
-}
 
 int FileFormat(const std::string& path)
 {
@@ -148,7 +141,7 @@ TEST_F(HostToolTest, RenderingThroughTheModuleMatchesVornixRenderBitForBit)
     EXPECT_EQ(hosted.mStderr, rendered.mStderr);
 
     EXPECT_EQ(FileFormat(out), SF_FORMAT_WAV | SF_FORMAT_FLOAT);
-    const AudioData expected = Read(reference), actual = Read(out);
+    const AudioData expected = ReadAudio(reference), actual = ReadAudio(out);
     EXPECT_EQ(actual.mChannels, c.mChannels);
     EXPECT_EQ(actual.mSampleRate, c.mRate);
     ASSERT_EQ(actual.mSamples.size(), expected.mSamples.size());
@@ -172,7 +165,7 @@ TEST_F(HostToolTest, MasterBypassPassesTheInputThroughTheFrameworksDelay)
       Host({"render", in, out, "--set", "Oversampling=1", "--set", "Vyre=90", "--bypass", "--block", "256"});
   ASSERT_EQ(result.mExitCode, 0) << result.mStderr;
   EXPECT_EQ(result.mStderr, "");
-  const AudioData input = Read(in), output = Read(out);
+  const AudioData input = ReadAudio(in), output = ReadAudio(out);
   ASSERT_EQ(output.mSamples.size(), input.mSamples.size());
   EXPECT_EQ(output.mSamples, input.mSamples);
 }
@@ -230,7 +223,7 @@ TEST_F(HostToolTest, ChunksRoundTripInTheirLayout)
       Host({"render", in, fromSettings, "--set", "Mix=25", "--set", "Input=-6", "--set", "Oversampling=1"})
           .mExitCode,
       0);
-  EXPECT_EQ(Read(fromChunk).mSamples, Read(fromSettings).mSamples);
+  EXPECT_EQ(ReadAudio(fromChunk).mSamples, ReadAudio(fromSettings).mSamples);
 }
 
 TEST_F(HostToolTest, ShortChunksRestoreWhatTheyHold)

@@ -1,4 +1,4 @@
-// The AAX description against a collection that can be told to fail chosen steps.
+// The AAX description against the host's collection, and against one that fails chosen steps.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -6,15 +6,46 @@
 #include "AAX_CEffectGUI_IPLUG.h"
 #include "AAX_CIPlugParameters.h"
 #include "AAX_Registration.h"
-#include "FakeHost.h"
+#include "AAX_VCollection.h"
+#include "HostDescription.h"
+#include "HostServices.h"
 #include "VornixDescribe.h"
 #include "VornixFactory.h"
 
 namespace
 {
 
-using vornix::testing::FakeCollection;
-using vornix::testing::FakeHostServices;
+using vornix::host::HostCollection;
+using vornix::host::HostEffectDescriptor;
+using vornix::host::HostServices;
+
+/** A host whose description calls answer the code given for their name. */
+class FailingCollection : public HostCollection
+{
+public:
+  AAX_Result OnCall(const std::string& call) override
+  {
+    HostCollection::OnCall(call);
+    const auto found = mFailures.find(call);
+    return found == mFailures.end() ? AAX_SUCCESS : found->second;
+  }
+  std::map<std::string, AAX_Result> mFailures;
+};
+
+/** The describe entry on the host's collection, wrapped as the SDK's registration wraps it. */
+AAX_Result Describe(HostCollection& collection)
+{
+  AAX_VCollection wrapped(&collection);
+  return DescribeEffect(&wrapped);
+}
+
+const HostEffectDescriptor* FindEffect(const HostCollection& collection, const std::string& id)
+{
+  for (const auto& effect : collection.Effects())
+    if (effect.mId == id)
+      return effect.mDescriptor;
+  return nullptr;
+}
 
 class DescribeTest : public ::testing::Test
 {
@@ -22,11 +53,14 @@ protected:
   void SetUp() override { AAX_SetHostServices(&mServices); }
   void TearDown() override { AAX_SetHostServices(nullptr); }
 
-  std::vector<int32_t> ReportedLines() const
+  /** The lines of the reports made since the first from. */
+  std::vector<int32_t> ReportedLines(size_t from = 0) const
   {
     std::vector<int32_t> lines;
-    for (const auto& report : mServices.mReports)
+    const auto& reports = mServices.Assertions();
+    for (size_t i = from; i < reports.size(); ++i)
     {
+      const auto& report = reports[i];
       EXPECT_EQ(report.mUnit, "IPlugAAX_Describe");
       EXPECT_EQ(report.mText, "err == AAX_SUCCESS");
       EXPECT_EQ(report.mFlags, 1);
@@ -35,24 +69,25 @@ protected:
     return lines;
   }
 
-  FakeHostServices mServices;
-  FakeCollection mCollection;
+  HostServices mServices;
+  FailingCollection mCollection;
 };
 
 TEST_F(DescribeTest, DescribesOneEffectWithTwoComponentsAndBothProcedures)
 {
-  ASSERT_EQ(DescribeEffect(&mCollection), AAX_SUCCESS);
-  EXPECT_TRUE(mServices.mReports.empty());
-  ASSERT_EQ(mCollection.mEffects.count("com.kestrune.aax.Vornix"), 1u);
-  const auto* effect = mCollection.mEffects.at("com.kestrune.aax.Vornix");
-  EXPECT_EQ(effect->mNames, (std::vector<std::string>{"Vornix"}));
-  EXPECT_EQ(effect->mCategories, (std::vector<uint32_t>{0x40}));
-  EXPECT_EQ(effect->mProcs.at(0), reinterpret_cast<void*>(&CreateEffectParameters));
-  EXPECT_EQ(effect->mProcs.at(1), reinterpret_cast<void*>(&iplug::AAX_CEffectGUI_IPLUG::Create));
-  EXPECT_EQ(effect->mProcs.size(), 2u);
-  EXPECT_EQ(mCollection.mPackageNames, (std::vector<std::string>{"Vornix"}));
-  EXPECT_EQ(mCollection.mMaker, "Kestrune");
-  EXPECT_EQ(mCollection.mPackageVersion, 0x20000u);
+  ASSERT_EQ(Describe(mCollection), AAX_SUCCESS);
+  EXPECT_TRUE(mServices.Assertions().empty());
+  ASSERT_EQ(mCollection.Effects().size(), 1u);
+  const HostEffectDescriptor* effect = FindEffect(mCollection, "com.kestrune.aax.Vornix");
+  ASSERT_NE(effect, nullptr);
+  EXPECT_EQ(effect->Names(), (std::vector<std::string>{"Vornix"}));
+  EXPECT_EQ(effect->Categories(), (std::vector<uint32_t>{0x40}));
+  EXPECT_EQ(effect->Procedure(0), reinterpret_cast<void*>(&vornix::CreateEffectParameters));
+  EXPECT_EQ(effect->Procedure(1), reinterpret_cast<void*>(&iplug::AAX_CEffectGUI_IPLUG::Create));
+  EXPECT_EQ(effect->Procedures().size(), 2u);
+  EXPECT_EQ(mCollection.PackageNames(), (std::vector<std::string>{"Vornix"}));
+  EXPECT_EQ(mCollection.Maker(), "Kestrune");
+  EXPECT_EQ(mCollection.PackageVersion(), 0x20000u);
 
   // Every property set on each component, and nothing else: no MIDI, meters, side chain or aux stems.
   const std::map<int32_t, int32_t> common = {{11, 0x4b737472}, {12, 0x56525831}, {56, 0},
@@ -61,34 +96,34 @@ TEST_F(DescribeTest, DescribesOneEffectWithTwoComponentsAndBothProcedures)
   {
     int32_t mNative, mAudioSuite, mStem;
   } expected[] = {{0x49454631, 0x49454131, 0x00000001}, {0x49454632, 0x49454132, 0x00010002}};
-  ASSERT_EQ(effect->mComponents.size(), 2u);
+  ASSERT_EQ(effect->Components().size(), 2u);
   for (int i = 0; i < 2; ++i)
   {
     SCOPED_TRACE(i);
-    const auto* component = effect->mComponents[i];
+    const auto* component = effect->Components()[static_cast<size_t>(i)];
     auto properties = common;
     properties[13] = expected[i].mNative;
     properties[14] = expected[i].mAudioSuite;
     properties[51] = expected[i].mStem;
     properties[52] = expected[i].mStem;
-    ASSERT_NE(component->mProperties, nullptr);
-    EXPECT_EQ(component->mProperties->mProperties, properties);
-    ASSERT_EQ(component->mNodes.size(), 1u);
-    EXPECT_EQ(component->mNodes[0].mType, AAX_eNodeType_Transport);
-    EXPECT_EQ(component->mNodes[0].mName, "Transport");
-    EXPECT_EQ(component->mNodes[0].mMask, 0xffffu);
-    EXPECT_EQ(component->mProc, &iplug::AAX_CIPlugParameters::StaticRenderAudio);
+    ASSERT_EQ(component->NumProcessProcs(), 1u);
+    EXPECT_EQ(component->Properties(), properties);
+    ASSERT_EQ(component->Nodes().size(), 1u);
+    EXPECT_EQ(component->Nodes()[0].mType, AAX_eNodeType_Transport);
+    EXPECT_EQ(component->Nodes()[0].mName, "Transport");
+    EXPECT_EQ(component->Nodes()[0].mChannelMask, 0xffffu);
+    EXPECT_EQ(component->ProcessProc(), &iplug::AAX_CIPlugParameters::StaticRenderAudio);
   }
-  for (const std::string& call : mCollection.mLog.mCalls)
+  for (const std::string& call : mCollection.Calls())
     EXPECT_TRUE(call != "AddSideChainIn" && call != "AddMeters" && call != "AddAuxOutputStem") << call;
 }
 
 TEST_F(DescribeTest, WithoutADescriptorNothingElseIsCalled)
 {
-  mCollection.mLog.mNullSteps.insert("NewDescriptor");
-  EXPECT_EQ(DescribeEffect(&mCollection), AAX_ERROR_NULL_OBJECT);
-  EXPECT_EQ(mCollection.mLog.mCalls, (std::vector<std::string>{"NewDescriptor"}));
-  EXPECT_TRUE(mServices.mReports.empty());
+  mCollection.mFailures["NewDescriptor"] = AAX_ERROR_NULL_OBJECT; // a New... call refused gives no object
+  EXPECT_EQ(Describe(mCollection), AAX_ERROR_NULL_OBJECT);
+  EXPECT_EQ(mCollection.Calls(), (std::vector<std::string>{"NewDescriptor"}));
+  EXPECT_TRUE(mServices.Assertions().empty());
   EXPECT_EQ(DescribeEffect(nullptr), AAX_ERROR_NULL_OBJECT);
 }
 
@@ -113,35 +148,44 @@ TEST_F(DescribeTest, FailingStepsAreOredReportedAndKeepTheEffectOut)
   for (const Case& c : cases)
   {
     SCOPED_TRACE(c.mTitle);
-    FakeCollection collection;
-    collection.mLog.mFailures = c.mFailures;
-    mServices.mReports.clear();
-    EXPECT_EQ(DescribeEffect(&collection), c.mResult);
-    EXPECT_EQ(ReportedLines(), c.mReportLines);
-    EXPECT_EQ(collection.mEffects.size(), c.mEffectAdded ? 1u : 0u);
+    FailingCollection collection;
+    collection.mFailures = c.mFailures;
+    const size_t reportsBefore = mServices.Assertions().size();
+    EXPECT_EQ(Describe(collection), c.mResult);
+    EXPECT_EQ(ReportedLines(reportsBefore), c.mReportLines);
+    EXPECT_EQ(collection.Effects().size(), c.mEffectAdded ? 1u : 0u);
     // The maker's name and the package version are given whatever the result.
-    EXPECT_EQ(collection.mMaker, "Kestrune");
-    EXPECT_EQ(collection.mPackageVersion, 0x20000u);
+    const auto& calls = collection.Calls();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "SetManufacturerName"), 1);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "SetPackageVersion"), 1);
+    if (!c.mFailures.count("SetManufacturerName"))
+    {
+      EXPECT_EQ(collection.Maker(), "Kestrune");
+    }
+    if (!c.mFailures.count("SetPackageVersion"))
+    {
+      EXPECT_EQ(collection.PackageVersion(), 0x20000u);
+    }
   }
 }
 
 TEST_F(DescribeTest, AnExceptionInAComponentDescriptionLeavesBeforeTheProcedures)
 {
-  mCollection.mLog.mFailures["AddProcessProc"] = AAX_ERROR_NULL_COMPONENT;
+  mCollection.mFailures["AddProcessProc"] = AAX_ERROR_NULL_COMPONENT;
   try
   {
-    DescribeEffect(&mCollection);
+    Describe(mCollection);
     FAIL() << "no exception";
   }
   catch (const AAX_CheckedResult::Exception& e)
   {
     EXPECT_EQ(e.Result(), AAX_ERROR_NULL_COMPONENT);
   }
-  const auto& calls = mCollection.mLog.mCalls;
+  const auto& calls = mCollection.Calls();
   for (const char* never :
        {"AddProcPtr0", "AddProcPtr1", "AddEffect", "SetManufacturerName", "SetPackageVersion"})
     EXPECT_EQ(std::count(calls.begin(), calls.end(), never), 0) << never;
-  EXPECT_TRUE(mServices.mReports.empty());
+  EXPECT_TRUE(mServices.Assertions().empty());
 }
 
 TEST(StemFormatTest, MapsChannelCountsAndRefusesTheRest)
@@ -156,9 +200,9 @@ TEST(StemFormatTest, MapsChannelCountsAndRefusesTheRest)
   {
     iplug::IOConfig config;
     config.mBuses[iplug::kInput].push_back({iplug::kInput, channels});
-    EXPECT_EQ(StemFormatForChannels(config, iplug::kInput, 0), format) << channels;
+    EXPECT_EQ(vornix::StemFormatForChannels(config, iplug::kInput, 0), format) << channels;
   }
-  EXPECT_EQ(StemFormatForChannels(iplug::IOConfig{}, iplug::kOutput, 0), -6553600);
+  EXPECT_EQ(vornix::StemFormatForChannels(iplug::IOConfig{}, iplug::kOutput, 0), -6553600);
 }
 
 TEST(SetupInfoTest, DefaultsAndTheFillForOneConfiguration)
@@ -175,7 +219,7 @@ TEST(SetupInfoTest, DefaultsAndTheFillForOneConfiguration)
   iplug::IOConfig stereo;
   stereo.mBuses[iplug::kInput].push_back({iplug::kInput, 2});
   stereo.mBuses[iplug::kOutput].push_back({iplug::kOutput, 2});
-  FillSetupInfo(setup, stereo, 0x49454632, 0x49454132);
+  vornix::FillSetupInfo(setup, stereo, 0x49454632, 0x49454132);
   EXPECT_EQ(setup.mInputStemFormat, 0x00010002);
   EXPECT_EQ(setup.mOutputStemFormat, 0x00010002);
   EXPECT_EQ(setup.mNumAuxOutputStems, 0);

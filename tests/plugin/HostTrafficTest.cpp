@@ -22,7 +22,7 @@ TEST(HostTrafficTest, TheMasterBypassAndTheSevenParametersAreAnnounced)
 {
   AaxInstance instance;
   auto& parameters = instance.Parameters();
-  EXPECT_EQ(instance.mController.mRegistered,
+  EXPECT_EQ(instance.mController.Delegate().Registered(),
             (std::vector<std::string>{"MasterBypassID", "1", "2", "3", "4", "5", "6", "7"}));
   int32_t count = 0;
   parameters.GetNumberOfParameters(&count);
@@ -41,8 +41,8 @@ TEST(HostTrafficTest, TheMasterBypassAndTheSevenParametersAreAnnounced)
     parameters.GetParameterIsAutomatable(id, &automatable);
     EXPECT_EQ(automatable, 1) << id;
   }
-  EXPECT_EQ(instance.mController.mHostCopy.at("2"), 0.5);
-  EXPECT_EQ(instance.mController.mHostCopy.at("5"), 1.0);
+  EXPECT_EQ(instance.mController.Delegate().HostValue("2"), 0.5);
+  EXPECT_EQ(instance.mController.Delegate().HostValue("5"), 1.0);
   double normalized = -1;
   parameters.GetParameterDefaultNormalizedValue("5", &normalized);
   EXPECT_EQ(normalized, 1.0);
@@ -86,21 +86,30 @@ TEST(HostTrafficTest, HostChangesArriveNormalisedAndReachTheHook)
   for (const char* bad : {"0", "8", "x", "1x", "", "-1"})
     EXPECT_EQ(parameters.SetParameterNormalizedValue(bad, 0.5), AAX_ERROR_INVALID_PARAMETER_ID) << bad;
   EXPECT_EQ(parameters.SetParameterNormalizedValue("1", std::nan("")), AAX_ERROR_ARGUMENT_OUT_OF_RANGE);
-  EXPECT_EQ(parameters.GetParameterValueFromString("1", &normalized, "loud"),
-            AAX_ERROR_INVALID_STRING_CONVERSION);
+  // Texts that are no number, or none a double holds, are refused, as the SDK base refuses them.
+  for (const char* bad : {"loud", "1e999", "-1e999", "1e-400", "nan", "inf"})
+  {
+    EXPECT_EQ(parameters.GetParameterValueFromString("1", &normalized, bad),
+              AAX_ERROR_INVALID_STRING_CONVERSION)
+        << bad;
+    EXPECT_EQ(parameters.GetParameterValueFromString(kAAXMasterBypassID, &normalized, bad),
+              AAX_ERROR_INVALID_STRING_CONVERSION)
+        << bad;
+  }
   EXPECT_EQ(instance.Plugin().GetParam(kDrive)->Value(), 0.0);
 }
 
 TEST(HostTrafficTest, EditorChangesReachTheHostsCopyBetweenTouchAndRelease)
 {
   AaxInstance instance;
-  instance.mController.mEvents.clear();
+  instance.mController.Delegate().TakeEvents();
   auto& plugin = instance.Plugin();
   plugin.BeginInformHostOfParamChangeFromUI(kShape);
   plugin.SendParameterValueFromUI(kShape, 0.25);
   plugin.EndInformHostOfParamChangeFromUI(kShape);
-  EXPECT_EQ(instance.mController.mEvents, (std::vector<std::string>{"touch 4", "value 4", "release 4"}));
-  EXPECT_EQ(instance.mController.mHostCopy.at("4"), 0.25);
+  EXPECT_EQ(instance.mController.Delegate().TakeEvents(),
+            (std::vector<std::string>{"touch 4", "value 4", "release 4"}));
+  EXPECT_EQ(instance.mController.Delegate().HostValue("4"), 0.25);
   EXPECT_EQ(plugin.GetSignalPath().mValues.mShapeDB.load(), 25.0 / 10.0);
 }
 
@@ -137,7 +146,7 @@ TEST(HostTrafficTest, TheMasterBypassPassesInputThroughTheLatencyDelayWithoutPro
   };
   fill();
   instance.Render(in, out);
-  ASSERT_EQ(instance.mController.mLatencyReports, (std::vector<int32_t>{64}));
+  ASSERT_EQ(instance.mController.TakeLatencyReports(), (std::vector<int32_t>{64}));
 
   parameters.SetParameterNormalizedValue("MasterBypassID", 1.0);
   EXPECT_EQ(ValueString(parameters, "MasterBypassID"), "bypass");

@@ -3,48 +3,21 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <vector>
 
+#include "AllocationHook.h"
 #include "ParamIds.h"
 #include "Vornix.h"
-
-// The replacements below pair malloc with free; the compiler cannot see that through operator new.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 
 namespace
 {
 std::atomic<long> gAllocations{0};
 }
 
-void* operator new(std::size_t size)
+void OnAllocation(std::size_t)
 {
   gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1))
-    return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size)
-{
-  return operator new(size);
-}
-void operator delete(void* p) noexcept
-{
-  std::free(p);
-}
-void operator delete[](void* p) noexcept
-{
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept
-{
-  std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept
-{
-  std::free(p);
 }
 
 namespace

@@ -11,6 +11,7 @@ namespace
 {
 
 using vornix::testing::AaxInstance;
+using vornix::testing::ChunkRecord;
 using vornix::testing::MakeChunk;
 
 std::vector<double> Values(Vornix& plugin)
@@ -42,12 +43,12 @@ TEST(StateTest, ARestoreRoundTripsAndTellsTheHostEveryValue)
   const auto bytes = source.GetChunk();
 
   AaxInstance target;
-  target.mController.mEvents.clear();
+  target.mController.Delegate().TakeEvents();
   EXPECT_EQ(target.SetChunk(bytes), AAX_SUCCESS);
   EXPECT_EQ(Values(target.Plugin()), Values(source.Plugin()));
   EXPECT_EQ(target.GetChunk(), bytes);
-  EXPECT_EQ(target.mController.mHostCopy.at("2"), (3.14159 + 24.0) / 48.0);
-  EXPECT_EQ(target.mController.mEvents.size(), 7u);
+  EXPECT_EQ(target.mController.Delegate().HostValue("2"), (3.14159 + 24.0) / 48.0);
+  EXPECT_EQ(target.mController.Delegate().TakeEvents().size(), 7u);
   int32_t changes = 0;
   target.Parameters().GetNumberOfChanges(&changes);
   EXPECT_EQ(changes, 1);
@@ -55,7 +56,7 @@ TEST(StateTest, ARestoreRoundTripsAndTellsTheHostEveryValue)
   EXPECT_EQ(target.Plugin().GetSignalPath().mValues.mLatencySamples.load(), 64);
   std::vector<std::vector<float>> in(2, std::vector<float>(16)), out(2, std::vector<float>(16));
   target.Render(in, out);
-  EXPECT_EQ(target.mController.mLatencyReports, (std::vector<int32_t>{64}));
+  EXPECT_EQ(target.mController.TakeLatencyReports(), (std::vector<int32_t>{64}));
 }
 
 TEST(StateTest, RestoredValuesAreConstrainedLikeTheirDeclarations)
@@ -120,39 +121,48 @@ TEST(StateTest, AClosedEditorKeepsTheRestoredEditorFieldsAsRead)
 
 TEST(StateTest, EveryHookRunsInIndexOrderBeforeTheHostIsTold)
 {
-  // Writes the hook's calls into the controller's event log, so their order against the host traffic shows.
+  // Logs the hook's calls together with what the instance tells the host, so that their order shows.
   struct Recorder : Vornix
   {
     using Vornix::OnParamChange;
     using Vornix::Vornix;
     void OnParamChange(int paramIdx, iplug::EParamSource source, int offset) override
     {
-      mLog->push_back("hook " + std::to_string(paramIdx) + (source == iplug::kPresetRecall ? " preset" : ""));
+      // What the host was told so far comes first, so that the log keeps the order of the two.
+      Log();
+      mLog.push_back("hook " + std::to_string(paramIdx) + (source == iplug::kPresetRecall ? " preset" : ""));
       Vornix::OnParamChange(paramIdx, source, offset);
     }
-    std::vector<std::string>* mLog = nullptr;
+    /** Moves what the instance told the host since the last call into the log. */
+    void Log()
+    {
+      for (const std::string& event : mController->Delegate().TakeEvents())
+        mLog.push_back(event);
+    }
+    vornix::host::HostController* mController = nullptr;
+    std::vector<std::string> mLog;
   };
-  vornix::testing::FakeController controller(48000);
+  vornix::host::HostController controller(48000);
   auto* plugin = new Recorder(iplug::InstanceInfo{});
-  plugin->mLog = &controller.mEvents;
-  plugin->Initialize(controller.AsUnknown());
-  controller.mEvents.clear();
-  const auto bytes = MakeChunk(0, 0, 0, {1, 2, 3, 4, 5, 0, 1});
-  std::vector<uint8_t> record(sizeof(AAX_SPlugInChunkHeader) + bytes.size());
-  auto* chunk = reinterpret_cast<AAX_SPlugInChunk*>(record.data());
-  chunk->fSize = static_cast<int32_t>(bytes.size());
-  std::memcpy(chunk->fData, bytes.data(), bytes.size());
+  plugin->mController = &controller;
+  plugin->Initialize(&controller);
+  plugin->Log();
+  plugin->mLog.clear();
+  ChunkRecord record(MakeChunk(0, 0, 0, {1, 2, 3, 4, 5, 0, 1}));
+  AAX_SPlugInChunk* chunk = record.Chunk();
   ASSERT_EQ(plugin->SetChunk(AAX_FourCC("VRX1"), chunk), AAX_SUCCESS);
+  plugin->Log();
   const std::vector<std::string> expected = {
       "hook 0 preset", "hook 1 preset", "hook 2 preset", "hook 3 preset", "hook 4 preset",
       "hook 5 preset", "hook 6 preset", "value 1",       "value 2",       "value 3",
       "value 4",       "value 5",       "value 6",       "value 7"};
-  EXPECT_EQ(controller.mEvents, expected);
+  EXPECT_EQ(plugin->mLog, expected);
 
   // Another id changes nothing and runs no hook.
-  controller.mEvents.clear();
+  plugin->mLog.clear();
   EXPECT_EQ(plugin->SetChunk(AAX_FourCC("XXXX"), chunk), AAX_ERROR_INVALID_CHUNK_ID);
-  EXPECT_TRUE(controller.mEvents.empty());
+  plugin->Log();
+  EXPECT_TRUE(plugin->mLog.empty());
   static_cast<iplug::AAX_CIPlugParameters*>(plugin)->Release();
 }
 
@@ -186,12 +196,8 @@ TEST(StateTest, ChunkIdsAndIndicesOtherThanTheOneAreRefused)
 TEST(StateTest, ACompareLooksAtTheParameterValuesOnly)
 {
   AaxInstance instance;
-  auto bytes = MakeChunk(785, 206, 1.0f, {0, 0, 0, 0, 100, 0, 0});
-  std::vector<uint8_t> record(sizeof(AAX_SPlugInChunkHeader) + bytes.size());
-  auto* chunk = reinterpret_cast<AAX_SPlugInChunk*>(record.data());
-  chunk->fSize = 68;
-  chunk->fChunkID = AAX_FourCC("VRX1");
-  std::memcpy(chunk->fData, bytes.data(), 68);
+  ChunkRecord record(MakeChunk(785, 206, 1.0f, {0, 0, 0, 0, 100, 0, 0}));
+  AAX_SPlugInChunk* chunk = record.Chunk();
   AAX_CBoolean equal = 0;
   EXPECT_EQ(instance.Parameters().CompareActiveChunk(chunk, &equal), AAX_SUCCESS);
   EXPECT_EQ(equal, 1);

@@ -1,26 +1,46 @@
 #pragma once
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <vector>
 
-#include "FakeHost.h"
+#include "HostController.h"
 #include "Vornix.h"
 #include "VornixFactory.h"
 
 namespace vornix::testing
 {
 
-/** One instance made by the create procedure and initialised by a fake host, released at the end. */
+/** A chunk record as a host hands it over: the header with the data's size and the id, then the data. */
+class ChunkRecord
+{
+public:
+  explicit ChunkRecord(const std::vector<uint8_t>& bytes, AAX_CTypeID id = AAX_FourCC("VRX1"))
+    : mRecord(std::max(sizeof(AAX_SPlugInChunkHeader) + bytes.size(), sizeof(AAX_SPlugInChunk)))
+  {
+    Chunk()->fSize = static_cast<int32_t>(bytes.size());
+    Chunk()->fChunkID = id;
+    if (!bytes.empty())
+      std::memcpy(Chunk()->fData, bytes.data(), bytes.size());
+  }
+  AAX_SPlugInChunk* Chunk() { return reinterpret_cast<AAX_SPlugInChunk*>(mRecord.data()); }
+
+private:
+  std::vector<uint8_t> mRecord;
+};
+
+/** One instance made by the create procedure and initialised with the host's controller, released at the
+ *  end. */
 class AaxInstance
 {
 public:
   explicit AaxInstance(double sampleRate = 48000.0)
     : mController(sampleRate)
   {
-    mParameters = CreateEffectParameters();
+    mParameters = vornix::CreateEffectParameters();
     mPlugin = static_cast<Vornix*>(static_cast<iplug::AAX_CIPlugParameters*>(mParameters));
-    mParameters->Initialize(mController.AsUnknown());
+    mParameters->Initialize(&mController);
     mParameters->ResetFieldData(kAAX_FieldIndex_PrivateData, &mPrivateData, sizeof(mPrivateData));
   }
   ~AaxInstance() { mParameters->Release(); }
@@ -45,13 +65,8 @@ public:
   /** Restores bytes as the host's set chunk does; returns its answer. */
   AAX_Result SetChunk(const std::vector<uint8_t>& bytes, AAX_CTypeID id = AAX_FourCC("VRX1"))
   {
-    std::vector<uint8_t> record(sizeof(AAX_SPlugInChunkHeader) + bytes.size() + 1);
-    auto* chunk = reinterpret_cast<AAX_SPlugInChunk*>(record.data());
-    chunk->fSize = static_cast<int32_t>(bytes.size());
-    chunk->fChunkID = id;
-    if (!bytes.empty())
-      std::memcpy(chunk->fData, bytes.data(), bytes.size());
-    return mParameters->SetChunk(id, chunk);
+    ChunkRecord record(bytes, id);
+    return mParameters->SetChunk(id, record.Chunk());
   }
 
   /** Renders float channels through the registered render procedure. */
@@ -74,7 +89,7 @@ public:
     iplug::AAX_CIPlugParameters::StaticRenderAudio(contexts, contexts + 1);
   }
 
-  FakeController mController;
+  vornix::host::HostController mController;
 
 private:
   AAX_CEffectParameters* mParameters = nullptr;

@@ -6,7 +6,6 @@
 #include <fstream>
 
 #include "AudioFile.h"
-#include "ReadAudio.h"
 #include "ToolRunner.h"
 
 namespace

@@ -9,7 +9,6 @@
 #include <sys/wait.h>
 #include <thread>
 
-#include "ReadAudio.h"
 #include "ToolRunner.h"
 
 extern char** environ;

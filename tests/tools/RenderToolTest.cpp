@@ -10,7 +10,6 @@
 
 #include "AudioFile.h"
 #include "ParamIds.h"
-#include "ReadAudio.h"
 #include "ToolRunner.h"
 #include "Vornix.h"
 
@@ -25,7 +24,8 @@ using vornix::testing::TempDir;
 
 const std::string kRender = VORNIX_RENDER_PATH;
 
-// Processes audio in-process the way the tool is specified to: blocks on a grid of blockSize frames.
+// The tool's result made in-process, independently of its code: the file run through the processor in
+// consecutive blocks of blockSize frames (the last one shorter) with the test's settings.
 AudioData ProcessDirectly(const AudioData& in, int blockSize, int sampleRateOverride = 0)
 {
   Vornix plugin(iplug::InstanceInfo{});

@@ -4,12 +4,15 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <vector>
 
-// Runs the project's command-line tools from tests and collects what they print.
+#include "AudioFile.h"
+
+// Runs the project's command-line tools from tests and collects what they print and write.
 namespace vornix::testing
 {
 
@@ -88,6 +91,15 @@ public:
 private:
   std::filesystem::path mPath;
 };
+
+/** An audio file a tool wrote; a file that cannot be read fails the test. */
+inline vornix::cli::AudioData ReadAudio(const std::string& path)
+{
+  vornix::cli::AudioData audio;
+  std::string error;
+  EXPECT_TRUE(vornix::cli::ReadAudioFile(path, audio, error)) << error;
+  return audio;
+}
 
 /** Makes a test signal with sox; returns false if sox failed. */
 inline bool MakeSoxFile(const std::string& path, int rate, int channels, const std::string& synth)

@@ -1,7 +1,7 @@
 #include "AudioFile.h"
 
 #include "AudioReader.h"
-#include "OutputFile.h"
+#include "WavWriter.h"
 
 namespace vornix::cli
 {
@@ -36,11 +36,6 @@ bool WriteWavFile(const std::string& path, const AudioData& audio, SampleFormat 
   WavWriter writer;
   return writer.Open(path, audio.mChannels, audio.mSampleRate, format, audio.mFrames, error) &&
          writer.WriteFrames(audio.mSamples.data(), audio.mFrames, error) && writer.Finish(error);
-}
-
-bool WriteFileAtomically(const std::string& path, const void* data, size_t size, std::string& error)
-{
-  return WriteOutputFile(path, data, size, error);
 }
 
 bool CheckChannelCount(const std::string& path, int channels, std::string& error)

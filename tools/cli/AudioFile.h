@@ -24,9 +24,6 @@ bool ReadAudioFile(const std::string& path, AudioData& audio, std::string& error
 /** Writes a WAV of the given sample format as one OutputFile: nothing is left behind when writing fails. */
 bool WriteWavFile(const std::string& path, const AudioData& audio, SampleFormat format, std::string& error);
 
-/** Writes bytes to path as one OutputFile. */
-bool WriteFileAtomically(const std::string& path, const void* data, size_t size, std::string& error);
-
 /** False with error set unless channels is 1 or 2, the channel counts the effect runs. */
 bool CheckChannelCount(const std::string& path, int channels, std::string& error);
 

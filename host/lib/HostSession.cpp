@@ -5,20 +5,10 @@
 #include <dlfcn.h>
 #include <type_traits>
 
+#include "HostResult.h"
+
 namespace vornix::host
 {
-
-AAX_Result HostServices::HandleAssertFailure(const char* unit, int32_t line, const char* text, int32_t flags)
-{
-  mAssertions.push_back({unit ? unit : "", line, text ? text : "", flags});
-  return AAX_SUCCESS;
-}
-
-AAX_Result HostServices::Trace(int32_t, const char* message)
-{
-  mTraces.emplace_back(message ? message : "");
-  return AAX_SUCCESS;
-}
 
 HostSession::~HostSession()
 {
@@ -150,61 +140,6 @@ void HostSession::Unload()
   if (mHandle)
     dlclose(mHandle);
   mHandle = nullptr;
-}
-
-const char* ResultName(int32_t result)
-{
-  switch (result)
-  {
-  case AAX_SUCCESS:
-    return "AAX_SUCCESS";
-  case AAX_ERROR_INVALID_PARAMETER_ID:
-    return "AAX_ERROR_INVALID_PARAMETER_ID";
-  case AAX_ERROR_INVALID_STRING_CONVERSION:
-    return "AAX_ERROR_INVALID_STRING_CONVERSION";
-  case AAX_ERROR_NULL_OBJECT:
-    return "AAX_ERROR_NULL_OBJECT";
-  case AAX_ERROR_OLDER_VERSION:
-    return "AAX_ERROR_OLDER_VERSION";
-  case AAX_ERROR_INVALID_CHUNK_INDEX:
-    return "AAX_ERROR_INVALID_CHUNK_INDEX";
-  case AAX_ERROR_INVALID_CHUNK_ID:
-    return "AAX_ERROR_INVALID_CHUNK_ID";
-  case AAX_ERROR_INCORRECT_CHUNK_SIZE:
-    return "AAX_ERROR_INCORRECT_CHUNK_SIZE";
-  case AAX_ERROR_UNIMPLEMENTED:
-    return "AAX_ERROR_UNIMPLEMENTED";
-  case AAX_ERROR_INVALID_PARAMETER_INDEX:
-    return "AAX_ERROR_INVALID_PARAMETER_INDEX";
-  case AAX_ERROR_NOT_INITIALIZED:
-    return "AAX_ERROR_NOT_INITIALIZED";
-  case AAX_ERROR_NULL_COMPONENT:
-    return "AAX_ERROR_NULL_COMPONENT";
-  case AAX_ERROR_DUPLICATE_EFFECT_ID:
-    return "AAX_ERROR_DUPLICATE_EFFECT_ID";
-  case AAX_ERROR_UNKNOWN_EXCEPTION:
-    return "AAX_ERROR_UNKNOWN_EXCEPTION";
-  case AAX_ERROR_NULL_ARGUMENT:
-    return "AAX_ERROR_NULL_ARGUMENT";
-  case AAX_ERROR_ARGUMENT_OUT_OF_RANGE:
-    return "AAX_ERROR_ARGUMENT_OUT_OF_RANGE";
-  case ACF_E_NOINTERFACE:
-    return "ACF_E_NOINTERFACE";
-  case ACF_E_NOTIMPL:
-    return "ACF_E_NOTIMPL";
-  case ACF_E_INVALIDARG:
-    return "ACF_E_INVALIDARG";
-  case ACF_E_UNEXPECTED:
-    return "ACF_E_UNEXPECTED";
-  default:
-    return "";
-  }
-}
-
-std::string DescribeResult(int32_t result)
-{
-  const std::string name = ResultName(result);
-  return "code " + std::to_string(result) + (name.empty() ? "" : " (" + name + ")");
 }
 
 } // namespace vornix::host

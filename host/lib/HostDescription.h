@@ -10,19 +10,27 @@
 #include "HostObject.h"
 
 // The host's side of the description interfaces: everything the module's describe entry says is recorded
-// here, to be printed and to find the components and procedures that instances are made with.
+// here, to be printed and to find the components and procedures that instances are made with. Every call
+// passes through the collection's OnCall first, where a test's misbehaving host can refuse it.
 namespace vornix::host
 {
+
+class HostCollection;
 
 class HostPropertyMap : public AAX_IPropertyMap
 {
 public:
+  explicit HostPropertyMap(HostCollection& collection)
+    : mCollection(collection)
+  {
+  }
   AAX_Result AddProperty(AAX_EProperty property, AAX_CPropertyValue value) override;
   AAX_CBoolean GetProperty(AAX_EProperty property, AAX_CPropertyValue* value) const override;
 
   const std::map<int32_t, int32_t>& Values() const { return mValues; }
 
 private:
+  HostCollection& mCollection;
   std::map<int32_t, int32_t> mValues;
 };
 
@@ -42,6 +50,10 @@ struct AuxOutputStemRecord
 class HostComponentDescriptor : public AAX_IComponentDescriptor
 {
 public:
+  explicit HostComponentDescriptor(HostCollection& collection)
+    : mCollection(collection)
+  {
+  }
   AAX_IPropertyMap* NewPropertyMap() override;
   AAX_Result AddNode(AAX_ENodeType type, const char* name, uint32_t channelMask) override;
   AAX_Result AddSideChainIn() override;
@@ -69,6 +81,7 @@ private:
   };
   const HostPropertyMap* FindMap(const AAX_IPropertyMap* map) const;
 
+  HostCollection& mCollection;
   std::vector<std::unique_ptr<HostPropertyMap>> mPropertyMaps;
   std::vector<NodeRecord> mNodes;
   int32_t mSideChainInputs = 0;
@@ -80,6 +93,10 @@ private:
 class HostEffectDescriptor : public AAX_IEffectDescriptor
 {
 public:
+  explicit HostEffectDescriptor(HostCollection& collection)
+    : mCollection(collection)
+  {
+  }
   AAX_IComponentDescriptor* NewComponentDescriptor() override;
   AAX_Result AddComponent(AAX_IComponentDescriptor* component) override;
   AAX_Result AddName(const char* name) override;
@@ -95,6 +112,7 @@ public:
   void* Procedure(int32_t procId) const;
 
 private:
+  HostCollection& mCollection;
   std::vector<std::unique_ptr<HostComponentDescriptor>> mCreated;
   std::vector<const HostComponentDescriptor*> mComponents;
   std::vector<std::string> mNames;
@@ -128,7 +146,15 @@ public:
   const std::optional<std::string>& Maker() const { return mMaker; }
   const std::optional<uint32_t>& PackageVersion() const { return mPackageVersion; }
 
+  /** Every description call is passed here first with its name (NewDescriptor, AddName, AddProcPtr0, ...;
+   *  procedures by their id) and logged. An answer other than AAX_SUCCESS is returned in place of doing the
+   *  call (a New... call then gives nullptr); this host answers AAX_SUCCESS. */
+  virtual AAX_Result OnCall(const std::string& call);
+  /** The calls in the order they came. */
+  const std::vector<std::string>& Calls() const { return mCalls; }
+
 private:
+  std::vector<std::string> mCalls;
   std::vector<std::unique_ptr<HostEffectDescriptor>> mCreated;
   std::vector<EffectRecord> mEffects;
   std::vector<std::string> mPackageNames;

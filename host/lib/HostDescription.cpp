@@ -7,6 +7,8 @@ namespace vornix::host
 
 AAX_Result HostPropertyMap::AddProperty(AAX_EProperty property, AAX_CPropertyValue value)
 {
+  if (const AAX_Result refused = mCollection.OnCall("AddProperty"); refused != AAX_SUCCESS)
+    return refused;
   mValues[property] = value;
   return AAX_SUCCESS;
 }
@@ -23,12 +25,16 @@ AAX_CBoolean HostPropertyMap::GetProperty(AAX_EProperty property, AAX_CPropertyV
 
 AAX_IPropertyMap* HostComponentDescriptor::NewPropertyMap()
 {
-  mPropertyMaps.push_back(std::make_unique<HostPropertyMap>());
+  if (mCollection.OnCall("NewPropertyMap") != AAX_SUCCESS)
+    return nullptr;
+  mPropertyMaps.push_back(std::make_unique<HostPropertyMap>(mCollection));
   return mPropertyMaps.back().get();
 }
 
 AAX_Result HostComponentDescriptor::AddNode(AAX_ENodeType type, const char* name, uint32_t channelMask)
 {
+  if (const AAX_Result refused = mCollection.OnCall("AddNode"); refused != AAX_SUCCESS)
+    return refused;
   if (!name)
     return AAX_ERROR_NULL_ARGUMENT;
   mNodes.push_back({type, name, channelMask});
@@ -37,12 +43,16 @@ AAX_Result HostComponentDescriptor::AddNode(AAX_ENodeType type, const char* name
 
 AAX_Result HostComponentDescriptor::AddSideChainIn()
 {
+  if (const AAX_Result refused = mCollection.OnCall("AddSideChainIn"); refused != AAX_SUCCESS)
+    return refused;
   ++mSideChainInputs;
   return AAX_SUCCESS;
 }
 
 AAX_Result HostComponentDescriptor::AddMeters(const AAX_CTypeID* meterIds, uint32_t meterCount)
 {
+  if (const AAX_Result refused = mCollection.OnCall("AddMeters"); refused != AAX_SUCCESS)
+    return refused;
   if (!meterIds && meterCount > 0)
     return AAX_ERROR_NULL_ARGUMENT;
   mMeters.insert(mMeters.end(), meterIds, meterIds + meterCount);
@@ -51,12 +61,16 @@ AAX_Result HostComponentDescriptor::AddMeters(const AAX_CTypeID* meterIds, uint3
 
 AAX_Result HostComponentDescriptor::AddAuxOutputStem(int32_t stemFormat, const char* name)
 {
+  if (const AAX_Result refused = mCollection.OnCall("AddAuxOutputStem"); refused != AAX_SUCCESS)
+    return refused;
   mAuxOutputStems.push_back({stemFormat, name ? name : ""});
   return AAX_SUCCESS;
 }
 
 AAX_Result HostComponentDescriptor::AddProcessProc(AAX_CProcessProc proc, AAX_IPropertyMap* properties)
 {
+  if (const AAX_Result refused = mCollection.OnCall("AddProcessProc"); refused != AAX_SUCCESS)
+    return refused;
   if (!proc)
     return AAX_ERROR_NULL_ARGUMENT;
   // Only a map this component made can describe it; a null map means no properties.
@@ -101,12 +115,16 @@ const HostPropertyMap* HostComponentDescriptor::FindMap(const AAX_IPropertyMap* 
 
 AAX_IComponentDescriptor* HostEffectDescriptor::NewComponentDescriptor()
 {
-  mCreated.push_back(std::make_unique<HostComponentDescriptor>());
+  if (mCollection.OnCall("NewComponentDescriptor") != AAX_SUCCESS)
+    return nullptr;
+  mCreated.push_back(std::make_unique<HostComponentDescriptor>(mCollection));
   return mCreated.back().get();
 }
 
 AAX_Result HostEffectDescriptor::AddComponent(AAX_IComponentDescriptor* component)
 {
+  if (const AAX_Result refused = mCollection.OnCall("AddComponent"); refused != AAX_SUCCESS)
+    return refused;
   // Each component this descriptor made can be added once.
   const auto own = std::find_if(mCreated.begin(), mCreated.end(),
                                 [component](const auto& created) { return created.get() == component; });
@@ -119,6 +137,8 @@ AAX_Result HostEffectDescriptor::AddComponent(AAX_IComponentDescriptor* componen
 
 AAX_Result HostEffectDescriptor::AddName(const char* name)
 {
+  if (const AAX_Result refused = mCollection.OnCall("AddName"); refused != AAX_SUCCESS)
+    return refused;
   if (!name)
     return AAX_ERROR_NULL_ARGUMENT;
   mNames.emplace_back(name);
@@ -127,12 +147,17 @@ AAX_Result HostEffectDescriptor::AddName(const char* name)
 
 AAX_Result HostEffectDescriptor::AddCategory(uint32_t category)
 {
+  if (const AAX_Result refused = mCollection.OnCall("AddCategory"); refused != AAX_SUCCESS)
+    return refused;
   mCategories.push_back(category);
   return AAX_SUCCESS;
 }
 
 AAX_Result HostEffectDescriptor::AddProcPtr(void* proc, AAX_CProcPtrID procId)
 {
+  if (const AAX_Result refused = mCollection.OnCall("AddProcPtr" + std::to_string(procId));
+      refused != AAX_SUCCESS)
+    return refused;
   if (!proc)
     return AAX_ERROR_NULL_ARGUMENT;
   mProcedures.emplace_back(procId, proc);
@@ -149,12 +174,16 @@ void* HostEffectDescriptor::Procedure(int32_t procId) const
 
 AAX_IEffectDescriptor* HostCollection::NewDescriptor()
 {
-  mCreated.push_back(std::make_unique<HostEffectDescriptor>());
+  if (OnCall("NewDescriptor") != AAX_SUCCESS)
+    return nullptr;
+  mCreated.push_back(std::make_unique<HostEffectDescriptor>(*this));
   return mCreated.back().get();
 }
 
 AAX_Result HostCollection::AddEffect(const char* effectId, AAX_IEffectDescriptor* descriptor)
 {
+  if (const AAX_Result refused = OnCall("AddEffect"); refused != AAX_SUCCESS)
+    return refused;
   if (!effectId)
     return AAX_ERROR_NULL_ARGUMENT;
   const auto own = std::find_if(mCreated.begin(), mCreated.end(),
@@ -170,6 +199,8 @@ AAX_Result HostCollection::AddEffect(const char* effectId, AAX_IEffectDescriptor
 
 AAX_Result HostCollection::SetManufacturerName(const char* name)
 {
+  if (const AAX_Result refused = OnCall("SetManufacturerName"); refused != AAX_SUCCESS)
+    return refused;
   if (!name)
     return AAX_ERROR_NULL_ARGUMENT;
   mMaker = name;
@@ -178,6 +209,8 @@ AAX_Result HostCollection::SetManufacturerName(const char* name)
 
 AAX_Result HostCollection::AddPackageName(const char* name)
 {
+  if (const AAX_Result refused = OnCall("AddPackageName"); refused != AAX_SUCCESS)
+    return refused;
   if (!name)
     return AAX_ERROR_NULL_ARGUMENT;
   mPackageNames.emplace_back(name);
@@ -186,7 +219,15 @@ AAX_Result HostCollection::AddPackageName(const char* name)
 
 AAX_Result HostCollection::SetPackageVersion(uint32_t version)
 {
+  if (const AAX_Result refused = OnCall("SetPackageVersion"); refused != AAX_SUCCESS)
+    return refused;
   mPackageVersion = version;
+  return AAX_SUCCESS;
+}
+
+AAX_Result HostCollection::OnCall(const std::string& call)
+{
+  mCalls.push_back(call);
   return AAX_SUCCESS;
 }
 

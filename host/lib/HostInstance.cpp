@@ -6,7 +6,7 @@
 
 #include "AAX_CEffectParameters.h"
 #include "AAX_Registration.h"
-#include "HostSession.h"
+#include "HostResult.h"
 
 namespace vornix::host
 {
@@ -16,81 +16,21 @@ namespace
 
 constexpr int32_t kTextLength = 256;
 
+const ModuleObjectKind kEffectParametersKind = {
+    kAAX_ProcPtrID_Create_EffectParameters,
+    IID_IAAXEffectParametersV4,
+    &CallCreateProcedure<AAX_CEffectParameters, AAX_IACFEffectParameters>,
+    "the module registered no procedure to create an instance",
+    "creating an instance",
+    "the module's create procedure made no instance",
+    "the instance does not offer the effect-parameters interface version 4",
+    "initialising the instance",
+};
+
 } // namespace
 
-AAX_Result HostAutomationDelegate::RegisterParameter(AAX_CParamID id)
-{
-  if (!id)
-    return AAX_ERROR_NULL_ARGUMENT;
-  mRegistered.emplace_back(id);
-  return AAX_SUCCESS;
-}
-
-AAX_Result HostAutomationDelegate::PostTouchRequest(AAX_CParamID id)
-{
-  return id ? AAX_SUCCESS : AAX_ERROR_NULL_ARGUMENT;
-}
-
-AAX_Result HostAutomationDelegate::PostCurrentValue(AAX_CParamID id, double normalizedValue)
-{
-  if (!id)
-    return AAX_ERROR_NULL_ARGUMENT;
-  mValues[id] = normalizedValue;
-  return AAX_SUCCESS;
-}
-
-AAX_Result HostAutomationDelegate::PostReleaseRequest(AAX_CParamID id)
-{
-  return id ? AAX_SUCCESS : AAX_ERROR_NULL_ARGUMENT;
-}
-
-std::optional<double> HostAutomationDelegate::HostValue(const std::string& id) const
-{
-  const auto found = mValues.find(id);
-  if (found == mValues.end())
-    return std::nullopt;
-  return found->second;
-}
-
-ACFRESULT HostController::QueryInterface(const acfIID& iid, void** ppOut)
-{
-  if (iid == IID_IAAXAutomationDelegateV1)
-    return mDelegate.QueryInterface(iid, ppOut);
-  return HostObject::QueryInterface(iid, ppOut);
-}
-
-AAX_Result HostController::GetSampleRate(double* sampleRate) const
-{
-  if (!sampleRate)
-    return AAX_ERROR_NULL_ARGUMENT;
-  *sampleRate = mSampleRate;
-  return AAX_SUCCESS;
-}
-
-AAX_Result HostController::SetSignalLatency(int32_t latency)
-{
-  mLatency = latency;
-  mLatencyReports.push_back(latency);
-  return AAX_SUCCESS;
-}
-
-AAX_Result HostController::GetSignalLatency(int32_t* latency) const
-{
-  if (!latency)
-    return AAX_ERROR_NULL_ARGUMENT;
-  *latency = mLatency;
-  return AAX_SUCCESS;
-}
-
-std::vector<int32_t> HostController::TakeLatencyReports()
-{
-  std::vector<int32_t> reports;
-  reports.swap(mLatencyReports);
-  return reports;
-}
-
 HostInstance::HostInstance(double sampleRate, const HostComponentDescriptor& component)
-  : mController(sampleRate, mDelegate)
+  : mController(sampleRate)
   , mComponent(component)
 {
 }
@@ -118,51 +58,8 @@ std::unique_ptr<HostInstance> HostInstance::Create(const HostEffectDescriptor& e
 
 bool HostInstance::Start(const HostEffectDescriptor& effect, std::string& error)
 {
-  const auto create = reinterpret_cast<AAX_CreateEffectParametersProc>(
-      effect.Procedure(kAAX_ProcPtrID_Create_EffectParameters));
-  if (!create)
-  {
-    error = "the module registered no procedure to create an instance";
+  if (!mParameters.Create(effect, kEffectParametersKind, &mController, error))
     return false;
-  }
-  AAX_CEffectParameters* created = nullptr;
-  try
-  {
-    created = create();
-  }
-  catch (const std::exception& exception)
-  {
-    error = std::string("creating an instance failed: ") + exception.what();
-    return false;
-  }
-  catch (...)
-  {
-    error = "creating an instance failed with an exception";
-    return false;
-  }
-  if (!created)
-  {
-    error = "the module's create procedure made no instance";
-    return false;
-  }
-  AAX_IEffectParameters* effectParameters = created;
-  mCreated = static_cast<AAX_IACFEffectParameters*>(effectParameters);
-
-  void* found = nullptr;
-  if (mCreated->QueryInterface(IID_IAAXEffectParametersV4, &found) != ACF_OK || !found)
-  {
-    error = "the instance does not offer the effect-parameters interface version 4";
-    return false;
-  }
-  mParameters = static_cast<AAX_IACFEffectParameters_V4*>(found);
-
-  const AAX_Result initResult = mParameters->Initialize(&mController);
-  mInitialized = true; // Uninitialize is due even after a failed start
-  if (initResult != AAX_SUCCESS)
-  {
-    error = "initialising the instance failed: " + DescribeResult(initResult);
-    return false;
-  }
   const AAX_Result fieldResult =
       mParameters->ResetFieldData(kAAX_FieldIndex_PrivateData, &mPrivateData, sizeof(mPrivateData));
   if (fieldResult != AAX_SUCCESS)
@@ -176,23 +73,11 @@ bool HostInstance::Start(const HostEffectDescriptor& effect, std::string& error)
 
 bool HostInstance::Close(std::string& error)
 {
-  if (mParameters)
-  {
-    if (mInitialized)
-      mParameters->Uninitialize();
-    mInitialized = false;
-    mParameters->Release();
-    mParameters = nullptr;
-  }
-  if (mCreated)
-  {
-    mCreated->Release();
-    mCreated = nullptr;
-  }
-  if (mController.References() != 0 || mDelegate.References() != 0)
+  mParameters.Release();
+  if (mController.References() != 0 || mController.Delegate().References() != 0)
   {
     error = "the instance kept " + std::to_string(mController.References()) +
-            " reference(s) to its controller and " + std::to_string(mDelegate.References()) +
+            " reference(s) to its controller and " + std::to_string(mController.Delegate().References()) +
             " to its automation delegate after its release";
     return false;
   }
@@ -241,7 +126,7 @@ AAX_Result HostInstance::SetNormalized(const std::string& id, double normalized)
 {
   const AAX_Result result = mParameters->SetParameterNormalizedValue(id.c_str(), normalized);
   if (result == AAX_SUCCESS)
-    mDelegate.RecordHostChange(id, normalized);
+    mController.Delegate().RecordHostChange(id, normalized);
   return result;
 }
 
@@ -267,15 +152,35 @@ std::vector<unsigned char> HostInstance::MakeChunkBuffer(AAX_CTypeID chunkId, in
   return buffer;
 }
 
-AAX_Result HostInstance::RestoreChunk(AAX_CTypeID chunkId, const std::vector<unsigned char>& data)
+AAX_Result HostInstance::ChunkId(AAX_CTypeID& chunkId) const
 {
+  int32_t count = 0;
+  const AAX_Result countResult = mParameters->GetNumberOfChunks(&count);
+  if (countResult != AAX_SUCCESS)
+    return countResult;
+  if (count < 1)
+    return AAX_ERROR_INVALID_CHUNK_INDEX;
+  return mParameters->GetChunkIDFromIndex(0, &chunkId);
+}
+
+AAX_Result HostInstance::RestoreChunk(const std::vector<unsigned char>& data)
+{
+  AAX_CTypeID chunkId = 0;
+  if (const AAX_Result idResult = ChunkId(chunkId); idResult != AAX_SUCCESS)
+    return idResult;
   std::vector<unsigned char> buffer = MakeChunkBuffer(chunkId, static_cast<int32_t>(data.size()));
   std::copy(data.begin(), data.end(), buffer.begin() + sizeof(AAX_SPlugInChunkHeader));
   return mParameters->SetChunk(chunkId, reinterpret_cast<const AAX_SPlugInChunk*>(buffer.data()));
 }
 
-bool HostInstance::SaveChunk(AAX_CTypeID chunkId, std::vector<unsigned char>& data, std::string& error) const
+bool HostInstance::SaveChunk(std::vector<unsigned char>& data, std::string& error) const
 {
+  AAX_CTypeID chunkId = 0;
+  if (const AAX_Result idResult = ChunkId(chunkId); idResult != AAX_SUCCESS)
+  {
+    error = "the instance names no chunk: " + DescribeResult(idResult);
+    return false;
+  }
   uint32_t size = 0;
   const AAX_Result sizeResult = mParameters->GetChunkSize(chunkId, &size);
   if (sizeResult != AAX_SUCCESS)

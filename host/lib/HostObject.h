@@ -10,12 +10,13 @@ namespace vornix::host
 
 /** IACFUnknown for an object the host owns and hands to the module: it answers IACFUnknown and its own
  * interface id, and counts the references the module takes so that teardown can check that every one was
- * given back. It never deletes itself; the host ends it when the module is done with it. */
+ * given back. It never deletes itself; the host ends it when the module is done with it. A
+ * HostObject<IACFUnknown> made without an id is an object that answers no interface of its own. */
 template <class Interface>
 class HostObject : public Interface
 {
 public:
-  explicit HostObject(acfIID iid)
+  explicit HostObject(acfIID iid = IID_IACFUnknown)
     : mIid(iid)
   {
   }

@@ -7,6 +7,7 @@
 #include "HostDescription.h"
 #include "HostInstance.h"
 #include "HostWindow.h"
+#include "ModuleObject.h"
 
 // An instance's editor as a host holds it: made by the effect's second create procedure, initialised with the
 // instance's effect parameters, opened in and closed from the host's view container.
@@ -45,9 +46,7 @@ private:
   bool Start(const HostEffectDescriptor& effect, const HostInstance& instance, std::string& error);
 
   HostViewContainer& mContainer;
-  IACFUnknown* mCreated = nullptr;   // the create procedure's reference
-  AAX_IACFEffectGUI* mGUI = nullptr; // the reference QueryInterface gave
-  bool mInitialized = false;
+  ModuleObject<AAX_IACFEffectGUI> mGUI;
   bool mViewOpen = false;
 };
 

@@ -7,39 +7,12 @@
 #include "AAX_Exports.h"
 #include "AAX_IHost.h"
 #include "HostDescription.h"
-#include "HostObject.h"
+#include "HostServices.h"
 
 // A loaded module from its start-up to its shutdown: the host's services, its registration and what it
 // registered.
 namespace vornix::host
 {
-
-struct AssertionRecord
-{
-  std::string mUnit;
-  int32_t mLine = 0;
-  std::string mText;
-  int32_t mFlags = 0;
-};
-
-/** The host's services object (IID_IAAXHostServicesV1): records the module's assertion reports and traces. */
-class HostServices : public HostObject<AAX_IACFHostServices>
-{
-public:
-  HostServices()
-    : HostObject(IID_IAAXHostServicesV1)
-  {
-  }
-  AAX_Result HandleAssertFailure(const char* unit, int32_t line, const char* text, int32_t flags) override;
-  AAX_Result Trace(int32_t priority, const char* message) override;
-
-  const std::vector<AssertionRecord>& Assertions() const { return mAssertions; }
-  const std::vector<std::string>& Traces() const { return mTraces; }
-
-private:
-  std::vector<AssertionRecord> mAssertions;
-  std::vector<std::string> mTraces;
-};
 
 /** Loads a module, starts it and registers it; Close shuts it down and checks it can be unloaded. */
 class HostSession
@@ -86,10 +59,5 @@ private:
   bool mStarted = false;
   AAX_Result mRegistrationResult = AAX_SUCCESS;
 };
-
-/** The name of an AAX or ACF result code, for messages; "" for a code without a name. */
-const char* ResultName(int32_t result);
-/** "code N (NAME)" or "code N". */
-std::string DescribeResult(int32_t result);
 
 } // namespace vornix::host

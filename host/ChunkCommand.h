@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace vornix::host
+{
+
+/** `vornix-host chunk save OUT [--load IN] [--set NAME=VALUE]...` writes a new instance's chunk after IN is
+ *  restored and the changes made; `vornix-host chunk load IN` restores IN into a new instance and prints the
+ *  result and the parameters as JSON. Returns the exit status. */
+int RunChunk(const std::vector<std::string>& args, const std::string& modulePath);
+
+} // namespace vornix::host

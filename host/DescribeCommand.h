@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace vornix::host
+{
+
+/** `vornix-host describe`: loads, starts and registers the module and prints what it registered as JSON,
+ *  also when the registration failed (the command then fails after printing). Returns the exit status. */
+int RunDescribe(const std::vector<std::string>& args, const std::string& modulePath);
+
+} // namespace vornix::host

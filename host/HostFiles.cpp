@@ -1,0 +1,49 @@
+#include "HostFiles.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace vornix::host
+{
+
+bool ReadLimitedFile(const std::string& path, size_t maxSize, const char* what, std::string& contents,
+                     std::string& error)
+{
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file)
+  {
+    error = "cannot read '" + path + "': " + std::strerror(errno);
+    return false;
+  }
+  contents.clear();
+  char buffer[4096];
+  size_t read = 0;
+  while ((read = std::fread(buffer, 1, sizeof(buffer), file)) > 0 && contents.size() <= maxSize)
+    contents.append(buffer, read);
+  const bool failed = std::ferror(file) != 0;
+  const int readError = errno;
+  std::fclose(file);
+  if (failed)
+  {
+    error = "cannot read '" + path + "': " + std::strerror(readError);
+    return false;
+  }
+  if (contents.size() > maxSize)
+  {
+    error = "'" + path + "' is too large for " + what + " (more than " + std::to_string(maxSize) + " bytes)";
+    return false;
+  }
+  return true;
+}
+
+bool ReadChunkFile(const std::string& path, std::vector<unsigned char>& data, std::string& error)
+{
+  std::string contents;
+  if (!ReadLimitedFile(path, kMaxChunkFileSize, "a chunk", contents, error))
+    return false;
+  data.assign(contents.begin(), contents.end());
+  return true;
+}
+
+} // namespace vornix::host

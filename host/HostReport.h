@@ -1,0 +1,23 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "HostInstance.h"
+#include "ModuleInstance.h"
+
+// What the host's commands print: the failure line on stderr, and JSON on stdout.
+namespace vornix::host
+{
+
+/** Prints "vornix-host: message" on stderr; returns the failing exit status. */
+int Fail(const std::string& message);
+
+/** JSON as the commands print it: indented, invalid UTF-8 replaced. */
+std::string Dump(const nlohmann::json& value);
+
+/** The effect's parameters as `chunk load` prints them: id, name, the plain value the instance holds and the
+ *  normalised value of the host's copy. */
+nlohmann::json ParametersReport(const HostInstance& instance, const PluginParameters& parameters);
+
+} // namespace vornix::host

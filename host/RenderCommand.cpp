@@ -1,0 +1,189 @@
+#include "RenderCommand.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+
+#include "AudioFile.h"
+#include "BlockGrid.h"
+#include "CommandLine.h"
+#include "HostFiles.h"
+#include "HostReport.h"
+#include "ModuleInstance.h"
+#include "ParameterChanges.h"
+
+namespace vornix::host
+{
+
+namespace
+{
+
+using vornix::cli::TakeValue;
+
+struct RenderOptions
+{
+  std::string mInPath;
+  std::string mOutPath;
+  std::string mConfig;
+  long long mBlockSize = vornix::cli::kDefaultBlockSize;
+  std::vector<std::string> mSettings;
+  std::vector<std::string> mTimedSettings;
+  std::string mChunkPath;
+  bool mBypass = false;
+};
+
+bool ParseRenderOptions(const std::vector<std::string>& args, RenderOptions& options, std::string& error)
+{
+  std::vector<std::string> positional;
+  for (size_t i = 0; i < args.size(); ++i)
+  {
+    const std::string& arg = args[i];
+    std::string value;
+    if (arg == "--bypass")
+      options.mBypass = true;
+    else if (arg == "--config" || arg == "--block" || arg == "--set" || arg == "--at" || arg == "--chunk")
+    {
+      if (!TakeValue(args, i, value, error))
+        return false;
+      if (arg == "--config")
+      {
+        if (value != "mono" && value != "stereo")
+        {
+          error = "--config must be mono or stereo, got '" + value + "'";
+          return false;
+        }
+        options.mConfig = value;
+      }
+      else if (arg == "--block")
+      {
+        if (!vornix::cli::ParseBlockSize(value, options.mBlockSize, error))
+          return false;
+      }
+      else if (arg == "--set")
+        options.mSettings.push_back(value);
+      else if (arg == "--at")
+        options.mTimedSettings.push_back(value);
+      else
+        options.mChunkPath = value;
+    }
+    else if (arg.size() > 1 && arg[0] == '-')
+    {
+      error = "unknown option '" + arg + "'";
+      return false;
+    }
+    else
+      positional.push_back(arg);
+  }
+  if (positional.size() != 2)
+  {
+    error = "render expects IN.wav and OUT.wav";
+    return false;
+  }
+  options.mInPath = positional[0];
+  options.mOutPath = positional[1];
+  return true;
+}
+
+} // namespace
+
+int RunRender(const std::vector<std::string>& args, const std::string& modulePath)
+{
+  RenderOptions options;
+  std::string error;
+  if (!ParseRenderOptions(args, options, error))
+    return Fail(error);
+
+  vornix::cli::AudioData in;
+  if (!vornix::cli::ReadAudioFile(options.mInPath, in, error))
+    return Fail(error);
+  if (in.mChannels < 1 || in.mChannels > 2)
+    return Fail("'" + options.mInPath + "' has " + std::to_string(in.mChannels) +
+                " channels; 1 or 2 are supported");
+  const std::string config =
+      options.mConfig.empty() ? (in.mChannels == 1 ? "mono" : "stereo") : options.mConfig;
+  const int numChannels = config == "mono" ? 1 : 2;
+  if (numChannels != in.mChannels)
+    return Fail("the " + config + " configuration needs a " + std::to_string(numChannels) +
+                "-channel file; '" + options.mInPath + "' has " + std::to_string(in.mChannels));
+  std::vector<unsigned char> chunk;
+  if (!options.mChunkPath.empty() && !ReadChunkFile(options.mChunkPath, chunk, error))
+    return Fail(error);
+
+  std::unique_ptr<ModuleInstance> opened =
+      ModuleInstance::Open(modulePath, numChannels == 1 ? AAX_eStemFormat_Mono : AAX_eStemFormat_Stereo,
+                           static_cast<double>(in.mSampleRate), error);
+  if (!opened)
+    return Fail(error);
+  HostInstance& instance = opened->Instance();
+  const PluginParameters& parameters = opened->Parameters();
+  std::vector<Change> changes, timedChanges;
+  if (!ResolveChanges(options.mSettings, instance, parameters, changes, error))
+    return Fail(error);
+  for (const std::string& text : options.mTimedSettings)
+  {
+    Change change;
+    if (!ResolveChange(text, true, instance, parameters, change, error) ||
+        !vornix::cli::TimedFrameInFile(change.mFrame, in.mFrames, error))
+      return Fail(error);
+    timedChanges.push_back(change);
+  }
+  vornix::cli::SortByFrame(timedChanges);
+
+  // A saved state first, then the settings, then the master bypass, all before the first block.
+  if (!RestoreAndApply(instance, options.mChunkPath, chunk, changes, error))
+    return Fail(error);
+  if (options.mBypass)
+  {
+    const std::string bypassId = instance.MasterBypassId();
+    if (bypassId.empty())
+      return Fail("the instance has no master bypass parameter");
+    if (!ApplyChange(instance, {0, bypassId, 1.0}, error))
+      return Fail(error);
+  }
+  instance.TakeLatencyReports(); // only reports made while blocks are rendered are printed
+
+  const size_t blockSize = static_cast<size_t>(options.mBlockSize);
+  std::vector<std::vector<float>> inBuffers(static_cast<size_t>(numChannels), std::vector<float>(blockSize));
+  std::vector<std::vector<float>> outBuffers = inBuffers;
+  std::vector<float*> inputs, outputs;
+  for (int c = 0; c < numChannels; ++c)
+  {
+    inputs.push_back(inBuffers[static_cast<size_t>(c)].data());
+    outputs.push_back(outBuffers[static_cast<size_t>(c)].data());
+  }
+
+  vornix::cli::AudioData out = in;
+  std::string latencyLines;
+  const auto apply = [&](const Change& change) { return ApplyChange(instance, change, error); };
+  const auto render = [&](long long frame, long long end)
+  {
+    const int32_t numFrames = static_cast<int32_t>(end - frame);
+    for (int c = 0; c < numChannels; ++c)
+    {
+      for (int32_t i = 0; i < numFrames; ++i)
+        inputs[static_cast<size_t>(c)][i] =
+            static_cast<float>(in.mSamples[static_cast<size_t>(frame + i) * static_cast<size_t>(numChannels) +
+                                           static_cast<size_t>(c)]);
+      std::fill(outputs[static_cast<size_t>(c)], outputs[static_cast<size_t>(c)] + numFrames, 0.0f);
+    }
+    instance.Render(inputs.data(), outputs.data(), numChannels, numFrames, frame);
+    for (int32_t latency : instance.TakeLatencyReports())
+      latencyLines += "latency " + std::to_string(end) + " " + std::to_string(latency) + "\n";
+    for (int c = 0; c < numChannels; ++c)
+      for (int32_t i = 0; i < numFrames; ++i)
+        out.mSamples[static_cast<size_t>(frame + i) * static_cast<size_t>(numChannels) +
+                     static_cast<size_t>(c)] = outputs[static_cast<size_t>(c)][i];
+    return true;
+  };
+  if (!vornix::cli::RenderInBlocks(in.mFrames, options.mBlockSize, timedChanges, apply, render))
+    return Fail(error);
+
+  if (!opened->Close(error))
+    return Fail(error);
+  if (!vornix::cli::WriteWavFile(options.mOutPath, out, vornix::cli::SampleFormat::kFloat32, error))
+    return Fail(error);
+  std::fputs(latencyLines.c_str(), stderr);
+  return 0;
+}
+
+} // namespace vornix::host
