@@ -1,5 +1,6 @@
 #include "IPlugAAX.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -131,7 +132,8 @@ AAX_Result IPlugAAX::GetParameterValueFromString(AAX_CParamID id, double* normal
   const int paramIdx = ParamIdxFromId(id);
   if (paramIdx < 0)
     return AAX_ERROR_INVALID_PARAMETER_ID;
-  *normalizedValue = GetParam(paramIdx)->ToNormalized(value);
+  // A value beyond the range stands for the range's end.
+  *normalizedValue = std::clamp(GetParam(paramIdx)->ToNormalized(value), 0.0, 1.0);
   return AAX_SUCCESS;
 }
 
