@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <string>
 #include <thread>
@@ -128,10 +129,10 @@ TEST(ThreadTest, AudioRunsWhileTheHostAndTheEditorChangeTheInstance)
     plugin.OpenWindow(&window);
     ASSERT_NE(plugin.GetUI(), nullptr);
     iplug::igraphics::IGraphics& g = *plugin.GetUI();
-    window.Drag(88, 80, 88, 20);   // Input knob
-    window.Drag(394, 80, 394, 60); // Vyre knob
-    window.Drag(60, 180, 60, 180); // Oversampling switch
-    window.Drag(390, 160, 390, 160);
+    window.Drag(88, 80, 88, 20);     // Input knob
+    window.Drag(394, 80, 394, 60);   // Vyre knob
+    window.Drag(60, 180, 60, 180);   // Oversampling switch
+    window.Drag(390, 160, 390, 160); // Bypass switch
     window.Drag(775, 196, 900, 240); // corner handle
     parameters.SetParameterNormalizedValue("4", 0.25);
     EXPECT_EQ(instance.SetChunk(MakeChunk(785, 206, 1.0f, {20, 3, -3, 10, 90, 0, 0})), AAX_SUCCESS);
