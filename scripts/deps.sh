@@ -4,7 +4,7 @@
 set -euo pipefail
 packages=(cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev
   libsndfile1-dev libstb-dev nlohmann-json3-dev libx11-dev sox clang-format
-  fonts-roboto-unhinted xvfb xdotool x11-utils)
+  fonts-roboto-unhinted xvfb xdotool x11-utils clang-14 libclang-rt-14-dev)
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then

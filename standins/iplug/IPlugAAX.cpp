@@ -1,5 +1,6 @@
 #include "IPlugAAX.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -140,8 +141,10 @@ AAX_Result IPlugAAX::GetParameterValueFromString(AAX_CParamID id, double* normal
   double value = 0.0;
   if (!ParseNumberText(text, value))
     return AAX_ERROR_INVALID_STRING_CONVERSION;
+  // A value beyond the range stands for the range's end.
   return ReadParameterValue(id, normalizedValue, value >= 0.5 ? 1.0 : 0.0,
-                            [&](const IParam& param) { return param.ToNormalized(value); });
+                            [&](const IParam& param)
+                            { return std::clamp(param.ToNormalized(value), 0.0, 1.0); });
 }
 
 AAX_Result IPlugAAX::GetParameterLabel(AAX_CParamID id, char* label, int32_t maxLength) const

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <thread>
 
 #include "AaxInstance.h"
@@ -186,6 +188,36 @@ TEST_F(EditorTest, AVerticalDragOf372PointsCrossesTheWholeRangeAndShowsTheBubble
   EXPECT_EQ(y, 35.0f);
 }
 
+TEST_F(EditorTest, EveryKnobMovesAQuarterOfItsRangeForADragOf93Points)
+{
+  // Drags that stop short of the range's ends, so that a different gearing gives a different value.
+  struct Row
+  {
+    int mControl;
+    int mParamIdx;
+    int mDy;
+    double mValue;
+  } const rows[] = {
+      {1, kInput, -93, 12.0}, {2, kOutput, 93, -12.0}, {3, kDrive, -93, 25.0},
+      {4, kShape, -93, 25.0}, {5, kMix, 93, 75.0},
+  };
+  IGraphics& g = Open();
+  for (const Row& row : rows)
+  {
+    const IRECT bounds = g.GetControl(row.mControl)->GetRECT();
+    const int x = static_cast<int>(bounds.L + bounds.W() / 2.0f);
+    const int y = static_cast<int>(bounds.T + bounds.H() / 2.0f);
+    mWindow.Drag(x, y, x, y + row.mDy);
+    EXPECT_EQ(mInstance.Plugin().GetParam(row.mParamIdx)->Value(), row.mValue) << row.mParamIdx;
+  }
+  // The same distance in three moves goes as far; sideways movement does nothing.
+  mWindow.mHandler->OnMouseDown(88, 80);
+  for (int step = 1; step <= 3; ++step)
+    mWindow.mHandler->OnMouseDrag(88 + 40 * step, 80 + 31 * step);
+  mWindow.mHandler->OnMouseUp(208, 173);
+  EXPECT_NEAR(mInstance.Plugin().GetParam(kInput)->Value(), 0.0, 1e-9);
+}
+
 TEST_F(EditorTest, SwitchesToggleAndOnlyOversamplingShowsTheBubble)
 {
   IGraphics& g = Open();
@@ -262,6 +294,33 @@ TEST_F(EditorTest, TheEditorBlockFollowsTheOpenEditorAndIsRememberedAfterClosing
   IGraphics& reopened = Open();
   EXPECT_EQ(reopened.Height(), 412);
   EXPECT_EQ(reopened.GetDrawScale(), 1.5f);
+}
+
+TEST_F(EditorTest, ARestoredScaleOutsideTheLimitsIsClampedAndNaNIsIgnored)
+{
+  const float inf = std::numeric_limits<float>::infinity();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const std::pair<float, float> cases[] = {{-1.0f, 0.5f}, {-inf, 0.5f}, {inf, 2.0f},   {1e30f, 2.0f},
+                                           {nan, 1.0f},   {0.1f, 0.5f}, {1.25f, 1.25f}};
+  // Restored while open, each from the built scale.
+  IGraphics& g = Open();
+  for (const auto& [restored, expected] : cases)
+  {
+    mInstance.SetChunk(MakeChunk(785, 206, 1.0f, {0, 0, 0, 0, 100, 0, 0}));
+    mInstance.SetChunk(MakeChunk(785, 206, restored, {0, 0, 0, 0, 100, 0, 0}));
+    EXPECT_EQ(g.GetDrawScale(), expected) << restored;
+  }
+  mInstance.Plugin().CloseWindow();
+
+  // Restored while closed: remembered as read, applied within the limits at the next opening.
+  for (const auto& [restored, expected] : {cases[0], cases[2], cases[4]})
+  {
+    mInstance.SetChunk(MakeChunk(785, 206, restored, {0, 0, 0, 0, 100, 0, 0}));
+    const auto block = EditorBlock();
+    EXPECT_EQ(std::memcmp(block.data() + 8, &restored, sizeof(float)), 0) << restored;
+    EXPECT_EQ(Open().GetDrawScale(), expected) << restored;
+    mInstance.Plugin().CloseWindow();
+  }
 }
 
 } // namespace

@@ -121,7 +121,7 @@ void IGraphics::SetSizeConstraints(int minW, int maxW, int minH, int maxH)
 
 void IGraphics::Resize(int w, int h, float scale)
 {
-  if (!(scale > 0.0f) || !std::isfinite(scale))
+  if (std::isnan(scale))
     return;
   w = std::clamp(w, mMinWidth, mMaxWidth);
   h = std::clamp(h, mMinHeight, mMaxHeight);

@@ -85,7 +85,8 @@ public:
   int FPS() const { return mFPS; }
   /** Limits of the panel's size in points, which Resize keeps to. */
   void SetSizeConstraints(int minW, int maxW, int minH, int maxH);
-  /** Resizes within the limits; does nothing when the values equal the current ones. */
+  /** Resizes within the limits (a NaN scale is ignored); does nothing when the values equal the current ones.
+   */
   void Resize(int w, int h, float scale);
 
   // Parameter traffic
