@@ -32,8 +32,8 @@ AaxInstance& FreshInstance()
   static const std::vector<uint8_t> newState = instance.GetChunk();
   instance.SetChunk(newState);
   instance.Plugin().ResetProcessing();
-  instance.mController.mEvents.clear();
-  instance.mController.mLatencyReports.clear();
+  instance.mController.Delegate().TakeEvents();
+  instance.mController.TakeLatencyReports();
   return instance;
 }
 
@@ -50,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const iplug::IParam& param = *instance.Plugin().GetParam(i);
     EXPECT_GE(param.Value(), param.GetMin()) << param.GetName();
     EXPECT_LE(param.Value(), param.GetMax()) << param.GetName();
-    const double hostCopy = instance.mController.mHostCopy.at(std::to_string(i + 1));
+    const double hostCopy = instance.mController.Delegate().HostValue(std::to_string(i + 1)).value_or(-1.0);
     EXPECT_TRUE(hostCopy >= 0.0 && hostCopy <= 1.0) << param.GetName() << " " << hostCopy;
   }
 
