@@ -67,22 +67,27 @@ json DescribeRegistration(const HostSession& session)
 
 } // namespace
 
-int RunDescribe(const std::vector<std::string>& args, const std::string& modulePath)
+bool RunDescribe(const std::vector<std::string>& args, const std::string& modulePath, std::string& error)
 {
   if (!args.empty())
-    return Fail("describe takes no arguments, got '" + args.front() + "'");
+  {
+    error = "describe takes no arguments, got '" + args.front() + "'";
+    return false;
+  }
   HostSession session;
-  std::string error;
   if (!session.Open(modulePath, error))
-    return Fail(error);
+    return false;
   const json description = DescribeRegistration(session);
   if (!session.Close(error))
-    return Fail(error);
+    return false;
   std::cout << Dump(description) << '\n';
   // The description is printed either way; a failed registration still fails the command.
   if (session.RegistrationResult() != AAX_SUCCESS)
-    return Fail("the module's registration failed: " + DescribeResult(session.RegistrationResult()));
-  return 0;
+  {
+    error = "the module's registration failed: " + DescribeResult(session.RegistrationResult());
+    return false;
+  }
+  return true;
 }
 
 } // namespace vornix::host

@@ -19,6 +19,7 @@
 #include "HostReport.h"
 #include "HostWindow.h"
 #include "ModuleInstance.h"
+#include "OptionParser.h"
 #include "OutputFile.h"
 #include "ParameterChanges.h"
 
@@ -88,45 +89,29 @@ struct EditorOptions
 
 bool ParseEditorOptions(const std::vector<std::string>& args, EditorOptions& options, std::string& error)
 {
-  for (size_t i = 0; i < args.size(); ++i)
-  {
-    const std::string& arg = args[i];
-    std::string value;
-    if (arg == "--window")
-      options.mWindow = true;
-    else if (arg == "--set" || arg == "--chunk" || arg == "--screen-scale" || arg == "--script" ||
-             arg == "--screenshot")
-    {
-      if (!vornix::cli::TakeValue(args, i, value, error))
-        return false;
-      if (arg == "--set")
-        options.mSettings.push_back(value);
-      else if (arg == "--chunk")
-        options.mChunkPath = value;
-      else if (arg == "--script")
-        options.mScriptPath = value;
-      else if (arg == "--screenshot")
-        options.mScreenshotPath = value;
-      else if (!vornix::cli::ParseNumber(value, options.mScreenScale) || options.mScreenScale <= 0.0 ||
-               options.mScreenScale > kMaxScreenScale)
+  vornix::cli::OptionParser parser;
+  parser.AddFlag("--window", options.mWindow);
+  parser.AddOption("--set", options.mSettings);
+  parser.AddOption("--chunk", options.mChunkPath);
+  parser.AddOption("--script", options.mScriptPath);
+  parser.AddOption("--screenshot", options.mScreenshotPath);
+  parser.AddOption("--screen-scale",
+                   [&options](const std::string& text, std::string& error)
+                   {
+                     if (vornix::cli::ParseNumber(text, options.mScreenScale) && options.mScreenScale > 0.0 &&
+                         options.mScreenScale <= kMaxScreenScale)
+                       return true;
+                     error = "--screen-scale must be a number above 0 and at most " +
+                             std::to_string(static_cast<int>(kMaxScreenScale)) + ", got '" + text + "'";
+                     return false;
+                   });
+  parser.OnPositional(
+      [](const std::string& text, std::string& error)
       {
-        error = "--screen-scale must be a number above 0 and at most " +
-                std::to_string(static_cast<int>(kMaxScreenScale)) + ", got '" + value + "'";
+        error = "editor takes no file arguments, got '" + text + "'";
         return false;
-      }
-    }
-    else if (arg.size() > 1 && arg[0] == '-')
-    {
-      error = "unknown option '" + arg + "'";
-      return false;
-    }
-    else
-    {
-      error = "editor takes no file arguments, got '" + arg + "'";
-      return false;
-    }
-  }
-  return true;
+      });
+  return parser.Parse(args, error);
 }
 
 /** Everything a running editor session reaches. */
@@ -281,41 +266,43 @@ bool RunWindow(EditorSession& session, std::string& error)
 
 } // namespace
 
-int RunEditor(const std::vector<std::string>& args, const std::string& modulePath)
+bool RunEditor(const std::vector<std::string>& args, const std::string& modulePath, std::string& error)
 {
   EditorOptions options;
-  std::string error;
   if (!ParseEditorOptions(args, options, error))
-    return Fail(error);
+    return false;
   if (options.mWindow && !DisplayReachable(error))
-    return Fail(error);
+    return false;
   std::vector<unsigned char> chunk;
   if (!options.mChunkPath.empty() && !ReadChunkFile(options.mChunkPath, chunk, error))
-    return Fail(error);
+    return false;
   std::string script;
   if (!options.mScriptPath.empty() &&
       !ReadLimitedFile(options.mScriptPath, kMaxScriptSize, "a script", script, error))
-    return Fail(error);
+    return false;
 
   const std::unique_ptr<ModuleInstance> opened = OpenStateInstance(modulePath, error);
   if (!opened)
-    return Fail(error);
+    return false;
   HostInstance& instance = opened->Instance();
   const PluginParameters& parameters = opened->Parameters();
   std::vector<Change> changes;
   if (!ResolveChanges(options.mSettings, instance, parameters, changes, error))
-    return Fail(error);
+    return false;
   // The whole script is checked before anything runs, so a bad line leaves no output behind.
   std::vector<EditorAction> actions;
   bool openAtEnd = true;
   if (!ParseEditorScript(script, instance, parameters, actions, openAtEnd, error))
-    return Fail(error);
+    return false;
   if (!options.mScreenshotPath.empty() && !openAtEnd)
-    return Fail("--screenshot needs the editor open when the script ends; the script closes it");
+  {
+    error = "--screenshot needs the editor open when the script ends; the script closes it";
+    return false;
+  }
 
   // A saved state first, then the settings, then the editor.
   if (!RestoreAndApply(instance, options.mChunkPath, chunk, changes, error))
-    return Fail(error);
+    return false;
 
   // Declared in teardown order: the editor goes before the window and the container it holds, and before
   // the instance whose effect parameters it holds.
@@ -327,25 +314,26 @@ int RunEditor(const std::vector<std::string>& args, const std::string& modulePat
   {
     std::unique_ptr<HostEditor> editor = HostEditor::Create(opened->Effect(), instance, container, error);
     if (!editor || !editor->OpenView(error))
-      return Fail(error);
+      return false;
     EditorSession session{instance, parameters, window, *editor, options.mWindow};
     for (const EditorAction& action : actions)
     {
       if (session.StopRequested())
         break;
       if (!RunAction(session, action, error))
-        return Fail("script line " + std::to_string(action.mLine) + ": " + error);
+      {
+        error = "script line " + std::to_string(action.mLine) + ": " + error;
+        return false;
+      }
     }
     if (!options.mScreenshotPath.empty() && !WriteScreenshot(window, options.mScreenshotPath, error))
-      return Fail(error);
+      return false;
     if (options.mWindow && !RunWindow(session, error))
-      return Fail(error);
+      return false;
     if (!editor->Close(error))
-      return Fail(error);
+      return false;
   }
-  if (!opened->Close(error))
-    return Fail(error);
-  return 0;
+  return opened->Close(error);
 }
 
 } // namespace vornix::host

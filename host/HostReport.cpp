@@ -1,18 +1,11 @@
 #include "HostReport.h"
 
-#include <cstdio>
 #include <optional>
 
 namespace vornix::host
 {
 
 using nlohmann::json;
-
-int Fail(const std::string& message)
-{
-  std::fprintf(stderr, "vornix-host: %s\n", message.c_str());
-  return 1;
-}
 
 std::string Dump(const json& value)
 {

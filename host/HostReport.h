@@ -6,12 +6,9 @@
 #include "HostInstance.h"
 #include "ModuleInstance.h"
 
-// What the host's commands print: the failure line on stderr, and JSON on stdout.
+// What the host's commands print on stdout: JSON.
 namespace vornix::host
 {
-
-/** Prints "vornix-host: message" on stderr; returns the failing exit status. */
-int Fail(const std::string& message);
 
 /** JSON as the commands print it: indented, invalid UTF-8 replaced. */
 std::string Dump(const nlohmann::json& value);

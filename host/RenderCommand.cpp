@@ -10,6 +10,7 @@
 #include "HostFiles.h"
 #include "HostReport.h"
 #include "ModuleInstance.h"
+#include "OptionParser.h"
 #include "ParameterChanges.h"
 
 namespace vornix::host
@@ -17,8 +18,6 @@ namespace vornix::host
 
 namespace
 {
-
-using vornix::cli::TakeValue;
 
 struct RenderOptions
 {
@@ -34,111 +33,99 @@ struct RenderOptions
 
 bool ParseRenderOptions(const std::vector<std::string>& args, RenderOptions& options, std::string& error)
 {
-  std::vector<std::string> positional;
-  for (size_t i = 0; i < args.size(); ++i)
-  {
-    const std::string& arg = args[i];
-    std::string value;
-    if (arg == "--bypass")
-      options.mBypass = true;
-    else if (arg == "--config" || arg == "--block" || arg == "--set" || arg == "--at" || arg == "--chunk")
-    {
-      if (!TakeValue(args, i, value, error))
-        return false;
-      if (arg == "--config")
-      {
-        if (value != "mono" && value != "stereo")
-        {
-          error = "--config must be mono or stereo, got '" + value + "'";
-          return false;
-        }
-        options.mConfig = value;
-      }
-      else if (arg == "--block")
-      {
-        if (!vornix::cli::ParseBlockSize(value, options.mBlockSize, error))
-          return false;
-      }
-      else if (arg == "--set")
-        options.mSettings.push_back(value);
-      else if (arg == "--at")
-        options.mTimedSettings.push_back(value);
-      else
-        options.mChunkPath = value;
-    }
-    else if (arg.size() > 1 && arg[0] == '-')
-    {
-      error = "unknown option '" + arg + "'";
-      return false;
-    }
-    else
-      positional.push_back(arg);
-  }
-  if (positional.size() != 2)
+  vornix::cli::OptionParser parser;
+  parser.AddFlag("--bypass", options.mBypass);
+  parser.AddOption("--config",
+                   [&options](const std::string& text, std::string& error)
+                   {
+                     if (text != "mono" && text != "stereo")
+                     {
+                       error = "--config must be mono or stereo, got '" + text + "'";
+                       return false;
+                     }
+                     options.mConfig = text;
+                     return true;
+                   });
+  parser.AddOption("--block", [&options](const std::string& text, std::string& error)
+                   { return vornix::cli::ParseBlockSize(text, options.mBlockSize, error); });
+  parser.AddOption("--set", options.mSettings);
+  parser.AddOption("--at", options.mTimedSettings);
+  parser.AddOption("--chunk", options.mChunkPath);
+  if (!parser.Parse(args, error))
+    return false;
+  if (parser.Positional().size() != 2)
   {
     error = "render expects IN.wav and OUT.wav";
     return false;
   }
-  options.mInPath = positional[0];
-  options.mOutPath = positional[1];
+  options.mInPath = parser.Positional()[0];
+  options.mOutPath = parser.Positional()[1];
   return true;
 }
 
 } // namespace
 
-int RunRender(const std::vector<std::string>& args, const std::string& modulePath)
+bool RunRender(const std::vector<std::string>& args, const std::string& modulePath, std::string& error)
 {
   RenderOptions options;
-  std::string error;
   if (!ParseRenderOptions(args, options, error))
-    return Fail(error);
+    return false;
 
   vornix::cli::AudioData in;
   if (!vornix::cli::ReadAudioFile(options.mInPath, in, error))
-    return Fail(error);
+    return false;
   if (in.mChannels < 1 || in.mChannels > 2)
-    return Fail("'" + options.mInPath + "' has " + std::to_string(in.mChannels) +
-                " channels; 1 or 2 are supported");
+  {
+    error =
+        "'" + options.mInPath + "' has " + std::to_string(in.mChannels) + " channels; 1 or 2 are supported";
+    return false;
+  }
   const std::string config =
       options.mConfig.empty() ? (in.mChannels == 1 ? "mono" : "stereo") : options.mConfig;
   const int numChannels = config == "mono" ? 1 : 2;
   if (numChannels != in.mChannels)
-    return Fail("the " + config + " configuration needs a " + std::to_string(numChannels) +
-                "-channel file; '" + options.mInPath + "' has " + std::to_string(in.mChannels));
+  {
+    error = "the " + config + " configuration needs a " + std::to_string(numChannels) + "-channel file; '" +
+            options.mInPath + "' has " + std::to_string(in.mChannels);
+    return false;
+  }
   std::vector<unsigned char> chunk;
   if (!options.mChunkPath.empty() && !ReadChunkFile(options.mChunkPath, chunk, error))
-    return Fail(error);
+    return false;
 
   std::unique_ptr<ModuleInstance> opened =
       ModuleInstance::Open(modulePath, numChannels == 1 ? AAX_eStemFormat_Mono : AAX_eStemFormat_Stereo,
                            static_cast<double>(in.mSampleRate), error);
   if (!opened)
-    return Fail(error);
+    return false;
   HostInstance& instance = opened->Instance();
   const PluginParameters& parameters = opened->Parameters();
   std::vector<Change> changes, timedChanges;
   if (!ResolveChanges(options.mSettings, instance, parameters, changes, error))
-    return Fail(error);
+    return false;
   for (const std::string& text : options.mTimedSettings)
   {
     Change change;
     if (!ResolveChange(text, true, instance, parameters, change, error) ||
         !vornix::cli::TimedFrameInFile(change.mFrame, in.mFrames, error))
-      return Fail(error);
+      return false;
     timedChanges.push_back(change);
   }
   vornix::cli::SortByFrame(timedChanges);
 
   // A saved state first, then the settings, then the master bypass, all before the first block.
   if (!RestoreAndApply(instance, options.mChunkPath, chunk, changes, error))
-    return Fail(error);
+    return false;
   if (options.mBypass)
   {
     const std::string bypassId = instance.MasterBypassId();
     if (bypassId.empty())
-      return Fail("the instance has no master bypass parameter");
+    {
+      error = "the instance has no master bypass parameter";
+      return false;
+    }
     if (!ApplyChange(instance, {0, bypassId, 1.0}, error))
-      return Fail(error);
+      return false;
   }
   instance.TakeLatencyReports(); // only reports made while blocks are rendered are printed
 
@@ -176,14 +163,14 @@ int RunRender(const std::vector<std::string>& args, const std::string& modulePat
     return true;
   };
   if (!vornix::cli::RenderInBlocks(in.mFrames, options.mBlockSize, timedChanges, apply, render))
-    return Fail(error);
+    return false;
 
   if (!opened->Close(error))
-    return Fail(error);
+    return false;
   if (!vornix::cli::WriteWavFile(options.mOutPath, out, vornix::cli::SampleFormat::kFloat32, error))
-    return Fail(error);
+    return false;
   std::fputs(latencyLines.c_str(), stderr);
-  return 0;
+  return true;
 }
 
 } // namespace vornix::host

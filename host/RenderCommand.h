@@ -10,6 +10,6 @@ namespace vornix::host
  *  [--at FRAME:NAME=VALUE]... [--chunk FILE] [--bypass]`: plays the file through a new instance in blocks,
  *  writes a 32-bit float WAV and prints each latency report as `latency FRAME L` on stderr. Returns the exit
  *  status. */
-int RunRender(const std::vector<std::string>& args, const std::string& modulePath);
+bool RunRender(const std::vector<std::string>& args, const std::string& modulePath, std::string& error);
 
 } // namespace vornix::host

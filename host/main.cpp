@@ -10,25 +10,22 @@
 //   vornix-host [--module PATH] editor [--set NAME=VALUE]... [--chunk FILE] [--screen-scale S]
 //       [--script FILE] [--screenshot OUT.png] [--window]
 
+#include <algorithm>
 #include <cstdio>
-#include <exception>
 #include <string>
 #include <vector>
 
 #include "ChunkCommand.h"
-#include "CommandLine.h"
 #include "DescribeCommand.h"
 #include "EditorCommand.h"
-#include "HostReport.h"
 #include "ModulePath.h"
 #include "RenderCommand.h"
+#include "ToolMain.h"
 
 namespace
 {
 
-using vornix::cli::TakeValue;
-using vornix::host::Fail;
-
+constexpr const char* kTool = "vornix-host";
 constexpr const char* kUsage =
     "usage: vornix-host [--module PATH] COMMAND ...\n"
     "  describe\n"
@@ -49,7 +46,7 @@ constexpr const char* kUsage =
 struct Command
 {
   const char* mName;
-  int (*mRun)(const std::vector<std::string>& args, const std::string& modulePath);
+  bool (*mRun)(const std::vector<std::string>& args, const std::string& modulePath, std::string& error);
 };
 
 // The commands by name; a new command is one more entry here.
@@ -62,17 +59,18 @@ constexpr Command kCommands[] = {
 
 int Run(std::vector<std::string> args)
 {
+  // --module may stand anywhere on the line; the first one names the module and leaves the line.
   std::string modulePath;
-  for (size_t i = 0; i < args.size(); ++i)
-    if (args[i] == "--module")
-    {
-      std::string error;
-      if (!TakeValue(args, i, modulePath, error) || modulePath.empty())
-        return Fail(error.empty() ? "--module needs a path" : error);
-      args.erase(args.begin() + static_cast<std::ptrdiff_t>(i - 1),
-                 args.begin() + static_cast<std::ptrdiff_t>(i + 1));
-      break;
-    }
+  const auto module = std::find(args.begin(), args.end(), "--module");
+  if (module != args.end())
+  {
+    if (module + 1 == args.end())
+      return vornix::cli::ReportFailure(kTool, "--module needs a value");
+    modulePath = *(module + 1);
+    if (modulePath.empty())
+      return vornix::cli::ReportFailure(kTool, "--module needs a path");
+    args.erase(module, module + 2);
+  }
   if (args.empty())
   {
     std::fputs(kUsage, stderr);
@@ -83,20 +81,16 @@ int Run(std::vector<std::string> args)
   const std::vector<std::string> rest(args.begin() + 1, args.end());
   for (const Command& command : kCommands)
     if (args[0] == command.mName)
-      return command.mRun(rest, modulePath);
-  return Fail("unknown command '" + args[0] + "'");
+    {
+      std::string error;
+      return command.mRun(rest, modulePath, error) ? 0 : vornix::cli::ReportFailure(kTool, error);
+    }
+  return vornix::cli::ReportFailure(kTool, "unknown command '" + args[0] + "'");
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-  try
-  {
-    return Run(std::vector<std::string>(argv + 1, argv + argc));
-  }
-  catch (const std::exception& exception)
-  {
-    return Fail(exception.what());
-  }
+  return vornix::cli::GuardMain(kTool, [&] { return Run(std::vector<std::string>(argv + 1, argv + argc)); });
 }

@@ -7,17 +7,6 @@
 namespace vornix::cli
 {
 
-bool TakeValue(const std::vector<std::string>& args, size_t& i, std::string& value, std::string& error)
-{
-  if (i + 1 >= args.size())
-  {
-    error = args[i] + " needs a value";
-    return false;
-  }
-  value = args[++i];
-  return true;
-}
-
 bool ParseBlockSize(const std::string& text, long long& blockSize, std::string& error)
 {
   if (!ParseInteger(text, blockSize) || blockSize < 1 || blockSize > kMaxBlockSize)

@@ -19,9 +19,6 @@ struct ParamSetting
 constexpr long long kDefaultBlockSize = 512;
 constexpr long long kMaxBlockSize = 1 << 24;
 
-/** Takes the value of the option at args[i], moving i onto it; false with error set when it is missing. */
-bool TakeValue(const std::vector<std::string>& args, size_t& i, std::string& value, std::string& error);
-
 /** Parses the value of --block: a whole number from 1 to kMaxBlockSize. */
 bool ParseBlockSize(const std::string& text, long long& blockSize, std::string& error);
 
