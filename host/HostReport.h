@@ -10,6 +10,9 @@
 namespace vornix::host
 {
 
+/** The name the host's failure and progress lines start with. */
+constexpr const char* kToolName = "vornix-host";
+
 /** JSON as the commands print it: indented, invalid UTF-8 replaced. */
 std::string Dump(const nlohmann::json& value);
 

@@ -5,13 +5,18 @@
 #include <memory>
 
 #include "AudioFile.h"
+#include "AudioReader.h"
 #include "BlockGrid.h"
 #include "CommandLine.h"
+#include "FileRender.h"
 #include "HostFiles.h"
 #include "HostReport.h"
+#include "Interleave.h"
 #include "ModuleInstance.h"
 #include "OptionParser.h"
 #include "ParameterChanges.h"
+#include "Progress.h"
+#include "WavWriter.h"
 
 namespace vornix::host
 {
@@ -71,22 +76,17 @@ bool RunRender(const std::vector<std::string>& args, const std::string& modulePa
   if (!ParseRenderOptions(args, options, error))
     return false;
 
-  vornix::cli::AudioData in;
-  if (!vornix::cli::ReadAudioFile(options.mInPath, in, error))
+  vornix::cli::AudioReader reader;
+  if (!reader.Open(options.mInPath, error) ||
+      !vornix::cli::CheckChannelCount(options.mInPath, reader.Channels(), error))
     return false;
-  if (in.mChannels < 1 || in.mChannels > 2)
-  {
-    error =
-        "'" + options.mInPath + "' has " + std::to_string(in.mChannels) + " channels; 1 or 2 are supported";
-    return false;
-  }
+  const int numChannels = reader.Channels();
   const std::string config =
-      options.mConfig.empty() ? (in.mChannels == 1 ? "mono" : "stereo") : options.mConfig;
-  const int numChannels = config == "mono" ? 1 : 2;
-  if (numChannels != in.mChannels)
+      options.mConfig.empty() ? (numChannels == 1 ? "mono" : "stereo") : options.mConfig;
+  if ((config == "mono" ? 1 : 2) != numChannels)
   {
-    error = "the " + config + " configuration needs a " + std::to_string(numChannels) + "-channel file; '" +
-            options.mInPath + "' has " + std::to_string(in.mChannels);
+    error = "the " + config + " configuration needs a " + (config == "mono" ? "1" : "2") +
+            "-channel file; '" + options.mInPath + "' has " + std::to_string(numChannels);
     return false;
   }
   std::vector<unsigned char> chunk;
@@ -95,7 +95,7 @@ bool RunRender(const std::vector<std::string>& args, const std::string& modulePa
 
   std::unique_ptr<ModuleInstance> opened =
       ModuleInstance::Open(modulePath, numChannels == 1 ? AAX_eStemFormat_Mono : AAX_eStemFormat_Stereo,
-                           static_cast<double>(in.mSampleRate), error);
+                           static_cast<double>(reader.SampleRate()), error);
   if (!opened)
     return false;
   HostInstance& instance = opened->Instance();
@@ -107,7 +107,7 @@ bool RunRender(const std::vector<std::string>& args, const std::string& modulePa
   {
     Change change;
     if (!ResolveChange(text, true, instance, parameters, change, error) ||
-        !vornix::cli::TimedFrameInFile(change.mFrame, in.mFrames, error))
+        (reader.Frames() >= 0 && !vornix::cli::TimedFrameInFile(change.mFrame, reader.Frames(), error)))
       return false;
     timedChanges.push_back(change);
   }
@@ -129,6 +129,10 @@ bool RunRender(const std::vector<std::string>& args, const std::string& modulePa
   }
   instance.TakeLatencyReports(); // only reports made while blocks are rendered are printed
 
+  vornix::cli::WavWriter writer;
+  if (!writer.Open(options.mOutPath, numChannels, reader.SampleRate(), vornix::cli::SampleFormat::kFloat32,
+                   reader.Frames(), error))
+    return false;
   const size_t blockSize = static_cast<size_t>(options.mBlockSize);
   std::vector<std::vector<float>> inBuffers(static_cast<size_t>(numChannels), std::vector<float>(blockSize));
   std::vector<std::vector<float>> outBuffers = inBuffers;
@@ -138,36 +142,27 @@ bool RunRender(const std::vector<std::string>& args, const std::string& modulePa
     inputs.push_back(inBuffers[static_cast<size_t>(c)].data());
     outputs.push_back(outBuffers[static_cast<size_t>(c)].data());
   }
+  vornix::cli::Progress progress(kToolName, reader.Frames(), reader.SampleRate());
 
-  vornix::cli::AudioData out = in;
+  // The latency lines follow the output: they are printed once the file is in place.
   std::string latencyLines;
   const auto apply = [&](const Change& change) { return ApplyChange(instance, change, error); };
-  const auto render = [&](long long frame, long long end)
+  const auto process = [&](long long frame, long long end, const double* fileIn, double* fileOut)
   {
     const int32_t numFrames = static_cast<int32_t>(end - frame);
-    for (int c = 0; c < numChannels; ++c)
-    {
-      for (int32_t i = 0; i < numFrames; ++i)
-        inputs[static_cast<size_t>(c)][i] =
-            static_cast<float>(in.mSamples[static_cast<size_t>(frame + i) * static_cast<size_t>(numChannels) +
-                                           static_cast<size_t>(c)]);
-      std::fill(outputs[static_cast<size_t>(c)], outputs[static_cast<size_t>(c)] + numFrames, 0.0f);
-    }
+    vornix::cli::Deinterleave(fileIn, numChannels, numFrames, inputs.data(), numChannels);
+    for (float* output : outputs)
+      std::fill(output, output + numFrames, 0.0f);
     instance.Render(inputs.data(), outputs.data(), numChannels, numFrames, frame);
     for (int32_t latency : instance.TakeLatencyReports())
       latencyLines += "latency " + std::to_string(end) + " " + std::to_string(latency) + "\n";
-    for (int c = 0; c < numChannels; ++c)
-      for (int32_t i = 0; i < numFrames; ++i)
-        out.mSamples[static_cast<size_t>(frame + i) * static_cast<size_t>(numChannels) +
-                     static_cast<size_t>(c)] = outputs[static_cast<size_t>(c)][i];
+    vornix::cli::Interleave(outputs.data(), numChannels, numFrames, fileOut);
     return true;
   };
-  if (!vornix::cli::RenderInBlocks(in.mFrames, options.mBlockSize, timedChanges, apply, render))
-    return false;
-
-  if (!opened->Close(error))
-    return false;
-  if (!vornix::cli::WriteWavFile(options.mOutPath, out, vornix::cli::SampleFormat::kFloat32, error))
+  // The instance is closed, and its teardown checked, before the output is put in place.
+  const auto finish = [&] { return opened->Close(error); };
+  if (!vornix::cli::RenderFile(reader, writer, options.mBlockSize, timedChanges, progress, apply, process,
+                               finish, error))
     return false;
   std::fputs(latencyLines.c_str(), stderr);
   return true;

@@ -18,6 +18,7 @@
 #include "ChunkCommand.h"
 #include "DescribeCommand.h"
 #include "EditorCommand.h"
+#include "HostReport.h"
 #include "ModulePath.h"
 #include "RenderCommand.h"
 #include "ToolMain.h"
@@ -25,7 +26,7 @@
 namespace
 {
 
-constexpr const char* kTool = "vornix-host";
+using vornix::host::kToolName;
 constexpr const char* kUsage =
     "usage: vornix-host [--module PATH] COMMAND ...\n"
     "  describe\n"
@@ -65,10 +66,10 @@ int Run(std::vector<std::string> args)
   if (module != args.end())
   {
     if (module + 1 == args.end())
-      return vornix::cli::ReportFailure(kTool, "--module needs a value");
+      return vornix::cli::ReportFailure(kToolName, "--module needs a value");
     modulePath = *(module + 1);
     if (modulePath.empty())
-      return vornix::cli::ReportFailure(kTool, "--module needs a path");
+      return vornix::cli::ReportFailure(kToolName, "--module needs a path");
     args.erase(module, module + 2);
   }
   if (args.empty())
@@ -83,14 +84,15 @@ int Run(std::vector<std::string> args)
     if (args[0] == command.mName)
     {
       std::string error;
-      return command.mRun(rest, modulePath, error) ? 0 : vornix::cli::ReportFailure(kTool, error);
+      return command.mRun(rest, modulePath, error) ? 0 : vornix::cli::ReportFailure(kToolName, error);
     }
-  return vornix::cli::ReportFailure(kTool, "unknown command '" + args[0] + "'");
+  return vornix::cli::ReportFailure(kToolName, "unknown command '" + args[0] + "'");
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-  return vornix::cli::GuardMain(kTool, [&] { return Run(std::vector<std::string>(argv + 1, argv + argc)); });
+  return vornix::cli::GuardMain(kToolName,
+                                [&] { return Run(std::vector<std::string>(argv + 1, argv + argc)); });
 }

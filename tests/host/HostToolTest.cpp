@@ -156,6 +156,60 @@ TEST_F(HostToolTest, RenderingThroughTheModuleMatchesVornixRenderBitForBit)
   }
 }
 
+TEST_F(HostToolTest, RenderShowsProgressOnATerminalOnlyAndTheLatencyLinesAfterIt)
+{
+  const std::string in = File("in.wav"), out = File("out.wav");
+  ASSERT_TRUE(MakeSoxFile(in, 48000, 2, "synth 40 sine 440"));
+  const std::vector<std::string> args = {kHost, "render", in, out, "--set", "Oversampling=1"};
+
+  const RunResult notTerminal = Host({args.begin() + 1, args.end()});
+  ASSERT_EQ(notTerminal.mExitCode, 0) << notTerminal.mStderr;
+  EXPECT_EQ(notTerminal.StderrLines(), (std::vector<std::string>{"latency 512 64"}));
+
+  const RunResult terminal = vornix::testing::RunOnTerminal(args);
+  const std::string& shown = terminal.mStdout;
+  EXPECT_EQ(terminal.mExitCode, 0) << shown;
+  EXPECT_NE(shown.find("vornix-host: "), std::string::npos) << shown;
+  EXPECT_NE(shown.find("% ("), std::string::npos) << shown;
+  // The progress line is cleared before the latency lines, which come once the output is in place.
+  const size_t cleared = shown.rfind("\r\033[K");
+  ASSERT_NE(cleared, std::string::npos) << shown;
+  EXPECT_EQ(shown.substr(cleared + 4), "latency 512 64\r\n") << shown;
+}
+
+TEST_F(HostToolTest, AFailurePartWayLeavesNoOutput)
+{
+  // A stream that ends before its header's length fails once the blocks before its end are rendered.
+  const std::string in = File("in.wav"), cut = File("cut.wav"), out = File("out.wav");
+  ASSERT_TRUE(MakeSoxFile(in, 48000, 2, "synth 5000s sine 440"));
+  const std::string bytes = ReadTextFile(in);
+  std::ofstream(cut, std::ios::binary) << bytes.substr(0, bytes.size() / 2);
+  const RunResult result = RunTool(kHost, {"render", "-", out, "--block", "256"}, mDir.Path(), cut);
+  EXPECT_EQ(result.mExitCode, 1);
+  ASSERT_EQ(result.StderrLines().size(), 1u) << result.mStderr;
+  EXPECT_NE(result.mStderr.find("ends early"), std::string::npos) << result.mStderr;
+  EXPECT_FALSE(std::filesystem::exists(out));
+  for (const auto& entry : std::filesystem::directory_iterator(mDir.Path()))
+    EXPECT_EQ(entry.path().string().find("partial"), std::string::npos) << entry.path();
+}
+
+TEST_F(HostToolTest, RunningOutOfMemoryEndsInOneLineNotAnAbort)
+{
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer needs more address space than the limit leaves";
+#else
+  const std::string in = File("in.wav"), out = File("out.wav");
+  ASSERT_TRUE(MakeSoxFile(in, 48000, 2, "synth 100s sine 440"));
+  // 200 MB of address space cannot hold the buffers of a block of 2^24 frames.
+  const std::string command = "ulimit -v 200000; " + vornix::testing::ShellQuote(kHost);
+  const RunResult result =
+      RunTool("sh", {"-c", command + " render \"$0\" \"$1\" --block 16777216", in, out}, mDir.Path());
+  EXPECT_EQ(result.mExitCode, 1);
+  EXPECT_EQ(result.StderrLines(), (std::vector<std::string>{"vornix-host: out of memory"}));
+  EXPECT_FALSE(std::filesystem::exists(out));
+#endif
+}
+
 TEST_F(HostToolTest, MasterBypassPassesTheInputThroughTheFrameworksDelay)
 {
   // No block has been processed when the bypass goes on, so the framework's latency, and its delay, is 0.

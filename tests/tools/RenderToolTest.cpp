@@ -4,9 +4,6 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
-#include <pty.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "AudioFile.h"
 #include "ParamIds.h"
@@ -128,26 +125,9 @@ TEST_F(RenderToolTest, ProgressIsShownOnATerminalOnly)
   ASSERT_EQ(notTerminal.mExitCode, 0) << notTerminal.mStderr;
   EXPECT_EQ(notTerminal.StderrLines(), (std::vector<std::string>{"latency 512 64"}));
 
-  int terminal = -1;
-  const pid_t pid = forkpty(&terminal, nullptr, nullptr, nullptr);
-  ASSERT_GE(pid, 0);
-  if (pid == 0)
-  {
-    std::vector<char*> argv;
-    for (const std::string& arg : args)
-      argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-    execv(argv[0], argv.data());
-    _exit(127);
-  }
-  std::string shown;
-  char buffer[4096];
-  for (ssize_t n; (n = read(terminal, buffer, sizeof(buffer))) > 0;)
-    shown.append(buffer, static_cast<size_t>(n));
-  int status = 0;
-  ASSERT_EQ(waitpid(pid, &status, 0), pid);
-  close(terminal);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << shown;
+  const auto terminal = vornix::testing::RunOnTerminal(args);
+  const std::string& shown = terminal.mStdout;
+  EXPECT_EQ(terminal.mExitCode, 0) << shown;
   EXPECT_NE(shown.find("vornix-render: "), std::string::npos) << shown;
   EXPECT_NE(shown.find("% ("), std::string::npos) << shown;
   EXPECT_NE(shown.find("latency 512 64"), std::string::npos) << shown;

@@ -5,9 +5,11 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <pty.h>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 #include "AudioFile.h"
@@ -68,6 +70,34 @@ inline RunResult RunTool(const std::string& program, const std::vector<std::stri
   result.mExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   result.mStdout = ReadTextFile(outPath);
   result.mStderr = ReadTextFile(errPath);
+  return result;
+}
+
+/** Runs args (the program first) on a new terminal, its standard input, output and error; mStdout holds what
+ *  the terminal showed. Link util for forkpty. */
+inline RunResult RunOnTerminal(const std::vector<std::string>& args)
+{
+  RunResult result;
+  int terminal = -1;
+  const pid_t pid = forkpty(&terminal, nullptr, nullptr, nullptr);
+  if (pid < 0)
+    return result;
+  if (pid == 0)
+  {
+    std::vector<char*> argv;
+    for (const std::string& arg : args)
+      argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  char buffer[4096];
+  for (ssize_t n; (n = read(terminal, buffer, sizeof(buffer))) > 0;)
+    result.mStdout.append(buffer, static_cast<size_t>(n));
+  int status = 0;
+  if (waitpid(pid, &status, 0) == pid && WIFEXITED(status))
+    result.mExitCode = WEXITSTATUS(status);
+  close(terminal);
   return result;
 }
 

@@ -16,12 +16,12 @@ namespace vornix::cli
  * frame order), calls apply(change) before the part a change falls in and process(frame, end, in, out) for
  * each part, where in holds the part's interleaved input frames and out takes as many output frames, writes
  * out to writer and shows progress. A stream of unknown length has its timed frames checked once its end is
- *  known. Returns false with error set on the first failure; writer is then discarded, and on success it is
- *  finished. */
-template <typename TimedChange, typename Apply, typename Process>
+ *  known. After the last part, finish() has the last word before the output is put in place. Returns false
+ *  with error set on the first failure; writer is then discarded, and on success it is finished. */
+template <typename TimedChange, typename Apply, typename Process, typename Finish>
 bool RenderFile(AudioReader& reader, WavWriter& writer, long long blockSize,
                 const std::vector<TimedChange>& timed, Progress& progress, Apply&& apply, Process&& process,
-                std::string& error)
+                Finish&& finish, std::string& error)
 {
   const size_t samples = static_cast<size_t>(blockSize) * static_cast<size_t>(reader.Channels());
   std::vector<double> in(samples), out(samples);
@@ -36,10 +36,20 @@ bool RenderFile(AudioReader& reader, WavWriter& writer, long long blockSize,
   };
   const bool rendered = StreamInBlocks(blockSize, timed, read, apply, render);
   progress.Clear();
-  if (rendered && TimedFramesInFile(timed, reader.FramesRead(), error) && writer.Finish(error))
+  if (rendered && TimedFramesInFile(timed, reader.FramesRead(), error) && finish() && writer.Finish(error))
     return true;
   writer.Discard();
   return false;
+}
+
+/** RenderFile with nothing to do before the output is put in place. */
+template <typename TimedChange, typename Apply, typename Process>
+bool RenderFile(AudioReader& reader, WavWriter& writer, long long blockSize,
+                const std::vector<TimedChange>& timed, Progress& progress, Apply&& apply, Process&& process,
+                std::string& error)
+{
+  return RenderFile(
+      reader, writer, blockSize, timed, progress, apply, process, [] { return true; }, error);
 }
 
 } // namespace vornix::cli
