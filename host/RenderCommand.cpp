@@ -93,9 +93,11 @@ bool RunRender(const std::vector<std::string>& args, const std::string& modulePa
   if (!options.mChunkPath.empty() && !ReadChunkFile(options.mChunkPath, chunk, error))
     return false;
 
-  std::unique_ptr<ModuleInstance> opened =
-      ModuleInstance::Open(modulePath, numChannels == 1 ? AAX_eStemFormat_Mono : AAX_eStemFormat_Stereo,
-                           static_cast<double>(reader.SampleRate()), error);
+  // No part is longer than a block of the grid: the instance is told so at its initialisation, so that the
+  // framework prepares processing for it rather than resetting it part-way through the stream.
+  std::unique_ptr<ModuleInstance> opened = ModuleInstance::Open(
+      modulePath, numChannels == 1 ? AAX_eStemFormat_Mono : AAX_eStemFormat_Stereo,
+      static_cast<double>(reader.SampleRate()), static_cast<int32_t>(options.mBlockSize), error);
   if (!opened)
     return false;
   HostInstance& instance = opened->Instance();

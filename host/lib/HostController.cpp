@@ -55,7 +55,8 @@ ACFRESULT HostController::QueryInterface(const acfIID& iid, void** ppOut)
 {
   if (iid == IID_IAAXAutomationDelegateV1)
     return mDelegate.QueryInterface(iid, ppOut);
-  return HostObject::QueryInterface(iid, ppOut);
+  // The second version extends the first, so one object answers both.
+  return HostObject::QueryInterface(iid == IID_IAAXControllerV1 ? IID_IAAXControllerV2 : iid, ppOut);
 }
 
 AAX_Result HostController::GetSampleRate(double* sampleRate) const
@@ -78,6 +79,16 @@ AAX_Result HostController::GetSignalLatency(int32_t* latency) const
   if (!latency)
     return AAX_ERROR_NULL_ARGUMENT;
   *latency = mLatency;
+  return AAX_SUCCESS;
+}
+
+AAX_Result HostController::GetMaxBlockSize(int32_t* frames) const
+{
+  if (!frames)
+    return AAX_ERROR_NULL_ARGUMENT;
+  if (mMaxBlockSize <= 0)
+    return AAX_ERROR_UNIMPLEMENTED;
+  *frames = mMaxBlockSize;
   return AAX_SUCCESS;
 }
 

@@ -41,19 +41,22 @@ private:
   std::map<std::string, double> mValues;
 };
 
-/** The host's controller of one instance (IID_IAAXControllerV1); it hands out its automation delegate too. */
-class HostController : public HostObject<AAX_IACFController>
+/** The host's controller of one instance (IID_IAAXControllerV1 and V2); it hands out its automation delegate
+ *  too. maxBlockSize is the largest block the host will render, or 0 when it does not say. */
+class HostController : public HostObject<AAX_IACFController_V2>
 {
 public:
-  explicit HostController(double sampleRate)
-    : HostObject(IID_IAAXControllerV1)
+  explicit HostController(double sampleRate, int32_t maxBlockSize = 0)
+    : HostObject(IID_IAAXControllerV2)
     , mSampleRate(sampleRate)
+    , mMaxBlockSize(maxBlockSize)
   {
   }
   ACFRESULT QueryInterface(const acfIID& iid, void** ppOut) override;
   AAX_Result GetSampleRate(double* sampleRate) const override;
   AAX_Result SetSignalLatency(int32_t latency) override;
   AAX_Result GetSignalLatency(int32_t* latency) const override;
+  AAX_Result GetMaxBlockSize(int32_t* frames) const override;
 
   HostAutomationDelegate& Delegate() { return mDelegate; }
   const HostAutomationDelegate& Delegate() const { return mDelegate; }
@@ -62,6 +65,7 @@ public:
 
 private:
   double mSampleRate;
+  int32_t mMaxBlockSize;
   HostAutomationDelegate mDelegate;
   int32_t mLatency = 0;
   std::vector<int32_t> mLatencyReports;

@@ -29,8 +29,8 @@ const ModuleObjectKind kEffectParametersKind = {
 
 } // namespace
 
-HostInstance::HostInstance(double sampleRate, const HostComponentDescriptor& component)
-  : mController(sampleRate)
+HostInstance::HostInstance(double sampleRate, int32_t maxBlockSize, const HostComponentDescriptor& component)
+  : mController(sampleRate, maxBlockSize)
   , mComponent(component)
 {
 }
@@ -45,12 +45,20 @@ std::unique_ptr<HostInstance> HostInstance::Create(const HostEffectDescriptor& e
                                                    const HostComponentDescriptor& component,
                                                    double sampleRate, std::string& error)
 {
+  return Create(effect, component, sampleRate, 0, error);
+}
+
+std::unique_ptr<HostInstance> HostInstance::Create(const HostEffectDescriptor& effect,
+                                                   const HostComponentDescriptor& component,
+                                                   double sampleRate, int32_t maxBlockSize,
+                                                   std::string& error)
+{
   if (!component.ProcessProc())
   {
     error = "the module's component has no process procedure";
     return nullptr;
   }
-  std::unique_ptr<HostInstance> instance(new HostInstance(sampleRate, component));
+  std::unique_ptr<HostInstance> instance(new HostInstance(sampleRate, maxBlockSize, component));
   if (!instance->Start(effect, error))
     return nullptr; // the destructor gives back what was taken
   return instance;

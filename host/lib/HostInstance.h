@@ -30,6 +30,11 @@ public:
   static std::unique_ptr<HostInstance> Create(const HostEffectDescriptor& effect,
                                               const HostComponentDescriptor& component, double sampleRate,
                                               std::string& error);
+  /** Create, with the controller announcing maxBlockSize as the largest block the host will render (0 for
+   *  none). */
+  static std::unique_ptr<HostInstance> Create(const HostEffectDescriptor& effect,
+                                              const HostComponentDescriptor& component, double sampleRate,
+                                              int32_t maxBlockSize, std::string& error);
   HostInstance(const HostInstance&) = delete;
   HostInstance& operator=(const HostInstance&) = delete;
   /** Closes the instance if Close was not called (an error path). */
@@ -75,7 +80,7 @@ public:
   const HostController& Controller() const { return mController; }
 
 private:
-  HostInstance(double sampleRate, const HostComponentDescriptor& component);
+  HostInstance(double sampleRate, int32_t maxBlockSize, const HostComponentDescriptor& component);
   bool Start(const HostEffectDescriptor& effect, std::string& error);
   std::vector<unsigned char> MakeChunkBuffer(AAX_CTypeID chunkId, int32_t dataSize) const;
 

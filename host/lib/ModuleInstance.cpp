@@ -8,8 +8,15 @@ namespace vornix::host
 std::unique_ptr<ModuleInstance> ModuleInstance::Open(const std::string& modulePath, int32_t stemFormat,
                                                      double sampleRate, std::string& error)
 {
+  return Open(modulePath, stemFormat, sampleRate, 0, error);
+}
+
+std::unique_ptr<ModuleInstance> ModuleInstance::Open(const std::string& modulePath, int32_t stemFormat,
+                                                     double sampleRate, int32_t maxBlockSize,
+                                                     std::string& error)
+{
   std::unique_ptr<ModuleInstance> opened(new ModuleInstance);
-  if (!opened->Start(modulePath, stemFormat, sampleRate, error))
+  if (!opened->Start(modulePath, stemFormat, sampleRate, maxBlockSize, error))
     return nullptr; // the destructor gives back what was taken
   return opened;
 }
@@ -21,7 +28,7 @@ ModuleInstance::~ModuleInstance()
 }
 
 bool ModuleInstance::Start(const std::string& modulePath, int32_t stemFormat, double sampleRate,
-                           std::string& error)
+                           int32_t maxBlockSize, std::string& error)
 {
   if (!mSession.Open(modulePath, error))
     return false;
@@ -50,7 +57,7 @@ bool ModuleInstance::Start(const std::string& modulePath, int32_t stemFormat, do
             (stemFormat == AAX_eStemFormat_Mono ? "mono" : "stereo") + " configuration";
     return false;
   }
-  mInstance = HostInstance::Create(*mEffect, *component, sampleRate, error);
+  mInstance = HostInstance::Create(*mEffect, *component, sampleRate, maxBlockSize, error);
   if (!mInstance)
     return false;
 

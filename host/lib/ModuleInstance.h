@@ -28,6 +28,10 @@ public:
    *  sampleRate; nullptr with error set when a step fails, with what was taken by then given back. */
   static std::unique_ptr<ModuleInstance> Open(const std::string& modulePath, int32_t stemFormat,
                                               double sampleRate, std::string& error);
+  /** Open, with the instance's controller announcing maxBlockSize as the largest block the host will render
+   *  (0 for none). */
+  static std::unique_ptr<ModuleInstance> Open(const std::string& modulePath, int32_t stemFormat,
+                                              double sampleRate, int32_t maxBlockSize, std::string& error);
   ModuleInstance(const ModuleInstance&) = delete;
   ModuleInstance& operator=(const ModuleInstance&) = delete;
   /** Releases the instance and then shuts the module down, as Close does, without reporting problems. */
@@ -46,7 +50,8 @@ public:
 
 private:
   ModuleInstance() = default;
-  bool Start(const std::string& modulePath, int32_t stemFormat, double sampleRate, std::string& error);
+  bool Start(const std::string& modulePath, int32_t stemFormat, double sampleRate, int32_t maxBlockSize,
+             std::string& error);
 
   // Declared before the instance: the module is shut down after the instance is released.
   HostSession mSession;

@@ -22,6 +22,16 @@ public:
   virtual AAX_Result GetSignalLatency(int32_t* latency) const = 0;
 };
 
+/** The controller's second version (IID_IAAXControllerV2): it also tells the largest block, in frames, that
+ *  the host will pass to one render call, for hosts that know it before processing starts. A host that does
+ *  not know it answers AAX_ERROR_UNIMPLEMENTED, and one that offers only the first version is asked nothing.
+ */
+class AAX_IACFController_V2 : public AAX_IACFController
+{
+public:
+  virtual AAX_Result GetMaxBlockSize(int32_t* frames) const = 0;
+};
+
 /** The host's copy of an instance's parameters (IID_IAAXAutomationDelegateV1): the instance tells it of
  *  parameters it announces and of values that change on its side. */
 class AAX_IACFAutomationDelegate : public IACFUnknown

@@ -25,6 +25,7 @@ enum : acfIID
   IID_IAAXHostServicesV1 = 0x48535631,       // 'HSV1'
   IID_IAAXCollectionV1 = 0x434f4c31,         // 'COL1'
   IID_IAAXControllerV1 = 0x43544c31,         // 'CTL1'
+  IID_IAAXControllerV2 = 0x43544c32,         // 'CTL2'
   IID_IAAXAutomationDelegateV1 = 0x41555431, // 'AUT1'
   IID_IAAXEffectParametersV1 = 0x45505631,   // 'EPV1'
   IID_IAAXEffectParametersV2 = 0x45505632,   // 'EPV2'

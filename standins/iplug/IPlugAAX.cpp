@@ -69,8 +69,21 @@ AAX_Result IPlugAAX::EffectInit()
   double sampleRate = 0.0;
   if (Controller())
     Controller()->GetSampleRate(&sampleRate);
-  InitializeProcessing(sampleRate, kInitialBlockSize);
+  // Prepared for the host's largest block, processing is not reset part-way through the host's stream.
+  InitializeProcessing(sampleRate, InitialBlockSize());
   return AAX_SUCCESS;
+}
+
+int IPlugAAX::InitialBlockSize() const
+{
+  void* found = nullptr;
+  if (!Controller() || Controller()->QueryInterface(IID_IAAXControllerV2, &found) != ACF_OK || !found)
+    return kInitialBlockSize;
+  auto* controller = static_cast<AAX_IACFController_V2*>(found);
+  int32_t maxBlockSize = 0;
+  const bool announced = controller->GetMaxBlockSize(&maxBlockSize) == AAX_SUCCESS && maxBlockSize > 0;
+  controller->Release();
+  return announced ? maxBlockSize : kInitialBlockSize;
 }
 
 // The host's value arrives checked: not NaN, within 0 to 1, for an announced parameter.

@@ -21,7 +21,8 @@ public:
   /** The most frames converted to and from 64-bit samples at once; longer host blocks are rendered in parts.
    */
   static constexpr int kMaxConvertedFrames = 4096;
-  /** The block size processing is prepared for at initialisation; a longer block resets the processing. */
+  /** The block size processing is prepared for at initialisation when the host does not announce its largest
+   *  block; a longer block resets the processing. */
   static constexpr int kInitialBlockSize = 1024;
 
   IPlugAAX(const InstanceInfo& info, const PluginConfig& config);
@@ -71,6 +72,8 @@ private:
   template <class ValueOf>
   AAX_Result ReadParameterValue(AAX_CParamID id, double* out, double bypassValue, ValueOf&& valueOf) const;
   void RenderPart(AAX_SRenderContext* context, int offset, int nFrames);
+  /** The largest block the host's controller announces, else kInitialBlockSize. */
+  int InitialBlockSize() const;
 
   std::atomic<bool> mMasterBypass{false};
   LatencyDelay mBypassDelay{2};

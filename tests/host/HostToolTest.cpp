@@ -156,6 +156,23 @@ TEST_F(HostToolTest, RenderingThroughTheModuleMatchesVornixRenderBitForBit)
   }
 }
 
+TEST_F(HostToolTest, ATimedChangeToTheValueAParameterHasLeavesTheOutputAsItIs)
+{
+  // The change splits a block of 2,048 frames into 100 and 1,948; the host announces its largest block at
+  // initialisation, so the longer part does not reset the oversampling filters in the middle of the stream.
+  const std::string in = File("in.wav"), plain = File("plain.wav"), timed = File("timed.wav");
+  ASSERT_TRUE(MakeSoxFile(in, 48000, 2, "synth 5000s sine 440 sine 1330"));
+  const std::vector<std::string> settings = {"--block",        "2048",  "--set",
+                                             "Oversampling=1", "--set", "Vyre=50"};
+  std::vector<std::string> plainArgs = {"render", in, plain}, timedArgs = {"render", in, timed};
+  plainArgs.insert(plainArgs.end(), settings.begin(), settings.end());
+  timedArgs.insert(timedArgs.end(), settings.begin(), settings.end());
+  timedArgs.insert(timedArgs.end(), {"--at", "100:Vyre=50"});
+  ASSERT_EQ(Host(plainArgs).mExitCode, 0);
+  ASSERT_EQ(Host(timedArgs).mExitCode, 0);
+  EXPECT_EQ(ReadAudio(plain).mSamples, ReadAudio(timed).mSamples);
+}
+
 TEST_F(HostToolTest, RenderShowsProgressOnATerminalOnlyAndTheLatencyLinesAfterIt)
 {
   const std::string in = File("in.wav"), out = File("out.wav");
