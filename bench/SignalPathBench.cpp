@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "BaselineSignalPath.h"
-#include "ParamIds.h"
 #include "SignalPath.h"
 
 namespace
@@ -15,10 +14,10 @@ constexpr double kSampleRate = 48000.0;
 // Vyre 50, Shape 50, oversampling on or off, on the optimised path and on the baseline.
 void Configure(SignalPath& path, bool oversampling)
 {
-  path.OnParamChange(kDrive, 50.0);
-  path.OnParamChange(kShape, 50.0);
-  path.OnParamChange(kOversampling, oversampling ? 1.0 : 0.0);
-  path.ResetProcessing();
+  path.SetDrive(50.0);
+  path.SetShape(50.0);
+  path.SetOversampling(oversampling);
+  path.Reset();
 }
 
 void Configure(baseline::SignalPath& path, bool oversampling)

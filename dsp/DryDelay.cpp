@@ -13,7 +13,7 @@ double DryDelay::Process(double x, int32_t length)
   return mLastOut;
 }
 
-void DryDelay::Restart()
+void DryDelay::Reset()
 {
   mWriteIndex = 0;
   mLastOut = 0.0;

@@ -10,14 +10,14 @@ constexpr int32_t kDryDelayLength = 64;
 class DryDelay
 {
 public:
-  DryDelay() { Restart(); }
+  DryDelay() { Reset(); }
 
   // One tick of a delay of `length` samples: returns the input of `length` ticks ago (0.0 until the line
   // has filled). A length below 1 acts as 1; one above kDryDelayCapacity acts as kDryDelayCapacity.
   double Process(double x, int32_t length);
 
   // Back to the silent state of a newly built delay.
-  void Restart();
+  void Reset();
 
   int32_t mWriteIndex = 0; // the slot that the next tick reads and then overwrites
   double mLastOut = 0.0;

@@ -1,6 +1,6 @@
 #include "HalfbandFir.h"
 
-#include <cstring>
+#include <cmath>
 
 const double kHalfbandCoeffs[kHalfbandUniqueTaps] = {
     0.0, -0.000005, 0.0, 0.000012, 0.0, -0.000025, 0.0, 0.000045, 0.0, -0.000075, 0.0, 0.000118,
@@ -10,26 +10,107 @@ const double kHalfbandCoeffs[kHalfbandUniqueTaps] = {
     0.0, -0.01647,  0.0, 0.020254, 0.0, -0.025272, 0.0, 0.032309, 0.0, -0.043056, 0.0, 0.061915,
     0.0, -0.105047, 0.0, 0.317956, 0.5};
 
-double HalfbandFir::Process(double x)
+namespace
+{
+constexpr int kCentre = kHalfbandTaps / 2;
+constexpr int kOldest = kHalfbandTaps - 1;
+
+// A zero tap times the sum of two samples is a zero, which leaves any sum unchanged but for the sign of a
+// zero result, and the offset taken off afterwards is never zero. That holds while both samples are below
+// 2^1023 in magnitude: their sum is then finite. NaN and infinities fail the test too.
+inline bool IsUnsafe(double v)
+{
+  return !(std::fabs(v) < 0x1p1023);
+}
+
+// The odd taps' products summed in increasing tap order, then the centre tap's.
+inline double OddTapSum(const double* h)
+{
+  double acc = kHalfbandCoeffs[1] * (h[1] + h[kOldest - 1]);
+  for (int k = 3; k < kCentre; k += 2)
+    acc = acc + kHalfbandCoeffs[k] * (h[k] + h[kOldest - k]);
+  return acc;
+}
+
+// What OddTapSum gives for a window whose odd slots all hold `stored`.
+double ConstantOddTapSum(double stored)
+{
+  double h[kHalfbandTaps];
+  for (double& v : h)
+    v = stored;
+  return OddTapSum(h);
+}
+
+// The stored value of an interpolation's second call: +0.0 plus the offset of that call. Every filter
+// starts with the positive offset and flips it before each store, so the second calls of an unbroken run
+// of interpolations all store the same one of the two.
+const double kOddSlotSums[2] = {ConstantOddTapSum(0.0 + kDenormalOffset),
+                                ConstantOddTapSum(0.0 + -kDenormalOffset)};
+} // namespace
+
+const double* HalfbandFir::Store(double x)
 {
   mOffset = -mOffset;
-  std::memcpy(mCoeffs, kHalfbandCoeffs, sizeof(kHalfbandCoeffs));
-  std::memmove(mHistory + 1, mHistory, (kHalfbandTaps - 1) * sizeof(double));
-  mHistory[0] = x + mOffset;
+  const double v = x + mOffset;
+  mNewest = mNewest == 0 ? kOldest : mNewest - 1;
+  // The slot is that of the sample now kHalfbandTaps calls old, which leaves the window.
+  mUnsafeCount += static_cast<int32_t>(IsUnsafe(v)) - static_cast<int32_t>(IsUnsafe(mRing[mNewest]));
+  mRing[mNewest] = v;
+  mRing[mNewest + kHalfbandTaps] = v;
+  return mRing + mNewest;
+}
 
-  // Symmetric taps: one product per pair, summed strictly in increasing tap order.
-  constexpr int kCentre = kHalfbandTaps / 2;
-  double acc = mCoeffs[0] * (mHistory[0] + mHistory[kHalfbandTaps - 1]);
-  for (int k = 1; k < kCentre; ++k)
-    acc = acc + mCoeffs[k] * (mHistory[k] + mHistory[kHalfbandTaps - 1 - k]);
-  acc = acc + mCoeffs[kCentre] * mHistory[kCentre];
+double HalfbandFir::Filter(const double* h) const
+{
+  double acc;
+  if (mUnsafeCount == 0)
+    acc = OddTapSum(h);
+  else
+  {
+    acc = kHalfbandCoeffs[0] * (h[0] + h[kOldest]);
+    for (int k = 1; k < kCentre; ++k)
+      acc = acc + kHalfbandCoeffs[k] * (h[k] + h[kOldest - k]);
+  }
+  acc = acc + kHalfbandCoeffs[kCentre] * h[kCentre];
   return acc - mOffset;
 }
 
-void HalfbandFir::Clear()
+double HalfbandFir::Process(double x)
 {
-  for (double& h : mHistory)
+  mInterpolations = 0;
+  return Filter(Store(x));
+}
+
+void HalfbandFir::Interpolate(double x, double& y0, double& y1)
+{
+  const double* h = Store(x);
+  if (mUnsafeCount == 0 && mInterpolations >= kCentre)
+  {
+    // Odd slots hold the previous second calls' stored zeros; the offset of those calls is the one that
+    // the next store will flip to.
+    const double acc = kOddSlotSums[mOffset > 0.0 ? 1 : 0];
+    y0 = (acc + kHalfbandCoeffs[kCentre] * h[kCentre]) - mOffset;
+  }
+  else
+    y0 = Filter(h);
+  y1 = Filter(Store(0.0));
+  if (mInterpolations < kCentre)
+    ++mInterpolations;
+}
+
+double HalfbandFir::Decimate(double x0, double x1)
+{
+  mInterpolations = 0;
+  const double y = Filter(Store(x0));
+  Store(x1);
+  return y;
+}
+
+void HalfbandFir::Reset()
+{
+  for (double& h : mRing)
     h = 0.0;
-  for (double& c : mCoeffs)
-    c = 0.0;
+  mNewest = 0;
+  mUnsafeCount = 0;
+  mInterpolations = 0;
 }

@@ -2,24 +2,35 @@
 
 #include <cstdint>
 
-#include "BiquadFilter.h"
-#include "DryDelay.h"
+#include "ChannelState.h"
 #include "HalfbandFir.h"
 #include "ProcessingValues.h"
+
+constexpr int kNumChannels = 2;
+// Added to every input sample of the wet path and taken off every output sample while active.
+constexpr double kDcOffset = kDenormalOffset;
 
 // The effect's stereo audio path: input gain and drive into the sine curve (optionally at twice the rate
 // between half-band filters), a three-band equaliser, the gains divided back out, the mix with the dry
 // signal (delayed to match while oversampling) and the bypass. Holds all its state by value, so the
 // processing calls never allocate.
+//
+// The setters may run on any thread while the audio thread processes; everything else runs on the audio
+// thread (or before it starts).
 class SignalPath
 {
 public:
-  SignalPath() = default;
+  SignalPath();
   SignalPath(const SignalPath&) = delete;
   SignalPath& operator=(const SignalPath&) = delete;
 
-  // Parameter-change hook: derives the processing values from a parameter's plain value.
-  void OnParamChange(int paramIdx, double plainValue) { mValues.OnParamChange(paramIdx, plainValue); }
+  void SetDrive(double vyre) { mValues.SetDrive(vyre); } // 0..100
+  void SetInputGain(double dB) { mValues.SetInputGain(dB); }
+  void SetOutputGain(double dB) { mValues.SetOutputGain(dB); }
+  void SetShape(double shape) { mValues.SetShape(shape); }       // 0..100
+  void SetMix(double percent) { mValues.SetMix(percent); }       // wet share in percent
+  void SetOversampling(bool on) { mValues.SetOversampling(on); } // latency 64 while on
+  void SetBypass(bool on) { mValues.SetBypass(on); }             // output = input while on
 
   // Processes nFrames frames of inputs[0..1] into outputs[0..1]. The equaliser is designed from sampleRate
   // and the current Shape amount first, also when nFrames <= 0. Returns the latency that the current
@@ -27,19 +38,33 @@ public:
   int ProcessAudioBlock(double** inputs, double** outputs, int nFrames, double sampleRate);
 
   // Silences the half-band filters and dry delays; the equaliser and the processing values stay.
-  void ResetProcessing();
+  void Reset();
 
-  HalfbandFir mUpFirL;
-  HalfbandFir mDownFirL;
-  HalfbandFir mUpFirR;
-  HalfbandFir mDownFirR;
-  BiquadFilter mLowShelfL;
-  BiquadFilter mLowShelfR;
-  BiquadFilter mMidCutL;
-  BiquadFilter mMidCutR;
-  BiquadFilter mHighShelfL;
-  BiquadFilter mHighShelfR;
-  DryDelay mDryDelayL;
-  DryDelay mDryDelayR;
-  ProcessingValues mValues;
+  // Values derived on the audio thread. Each cached value is reused only while every input it was
+  // computed from has the same bits as when it was computed.
+  struct Derived
+  {
+    double mAngle = 0.0;    // saturation angle of the block, (drive / 200) * pi
+    double mSinAngle = 0.0; // sin(mAngle)
+    uint64_t mAngleDrive = 0;
+
+    double mG = 0.0;  // drive factor, drive / 10
+    double mP1 = 0.0; // drive-dependent wet attenuation
+    uint64_t mFrameDrive = 0;
+    double mP2 = 0.0; // Shape-dependent wet attenuation
+    uint64_t mFrameShape = 0;
+
+    bool mEqualiserDesigned = false;
+    uint64_t mEqualiserRate = 0;
+    uint64_t mEqualiserShape = 0;
+  };
+
+  ChannelState mChannels[kNumChannels]; // left, right
+  ProcessingValues mValues;             // written by the setters, read by block processing
+  Derived mDerived;                     // audio thread only
+
+private:
+  void DeriveBlockValues(double drive);
+  void DeriveFrameValues(double drive, double shapeDB);
+  void DesignEqualiser(double sampleRate, double shapeDB);
 };

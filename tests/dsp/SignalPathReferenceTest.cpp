@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "DspTestUtil.h"
-#include "ParamIds.h"
 #include "ReferenceModel.h"
 
 namespace
@@ -101,12 +100,12 @@ TEST_P(SignalPathReference, MatchesTheModelBitForBit)
   const Settings s = GetParam();
   PathRunner r;
   r.mSampleRate = s.mSampleRate;
-  r.Set(kDrive, s.mVyre);
-  r.Set(kInput, s.mInput);
-  r.Set(kOutput, s.mOutput);
-  r.Set(kShape, s.mShape);
-  r.Set(kMix, s.mMix);
-  r.Set(kOversampling, s.mOversampling);
+  r.Path().SetDrive(s.mVyre);
+  r.Path().SetInputGain(s.mInput);
+  r.Path().SetOutputGain(s.mOutput);
+  r.Path().SetShape(s.mShape);
+  r.Path().SetMix(s.mMix);
+  r.Path().SetOversampling(s.mOversampling != 0.0);
 
   const std::vector<double> inL = TestSignal(300, s.mSampleRate, 220.0, 5500.0, 0.8);
   const std::vector<double> inR = TestSignal(300, s.mSampleRate, 70.0, 12000.0, 1.7);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <thread>
 
+#include "../plugin/RendersLike.h"
 #include "AaxInstance.h"
 #include "IGraphics.h"
 #include "ModuleEntry.h"
@@ -172,7 +173,9 @@ TEST_F(EditorTest, AVerticalDragOf372PointsCrossesTheWholeRangeAndShowsTheBubble
   mWindow.Drag(88, 100, 88, 100 - 372);
   EXPECT_EQ(mInstance.Plugin().GetParam(kInput)->Value(), 24.0);
   EXPECT_EQ(mInstance.mController.mHostCopy.at("2"), 1.0);
-  EXPECT_EQ(mInstance.Plugin().GetSignalPath().mValues.mInputGain.load(), std::pow(10.0, 24.0 / 20.0));
+  auto expected = vornix::testing::MakeReference();
+  expected->SetInputGain(24.0);
+  EXPECT_TRUE(vornix::testing::RendersLike(mInstance.Plugin(), *expected));
   EXPECT_EQ(mInstance.mController.mEvents.front(), "touch 2");
   EXPECT_EQ(mInstance.mController.mEvents.back(), "release 2");
 
@@ -192,7 +195,9 @@ TEST_F(EditorTest, SwitchesToggleAndOnlyOversamplingShowsTheBubble)
   mWindow.Click(390, 160);
   EXPECT_EQ(mInstance.Plugin().GetParam(kBypass)->Value(), 1.0);
   EXPECT_FALSE(g.GetTooltip(text, x, y));
-  EXPECT_EQ(mInstance.Plugin().GetSignalPath().mValues.mActive.load(), 0);
+  auto expected = vornix::testing::MakeReference();
+  expected->SetBypass(true);
+  EXPECT_TRUE(vornix::testing::RendersLike(mInstance.Plugin(), *expected));
   mWindow.Click(390, 160);
   EXPECT_EQ(mInstance.Plugin().GetParam(kBypass)->Value(), 0.0);
 
