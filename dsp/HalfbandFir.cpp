@@ -14,6 +14,8 @@ namespace
 {
 constexpr int kCentre = kHalfbandTaps / 2;
 constexpr int kOldest = kHalfbandTaps - 1;
+// Windows summed side by side, so that their sums' chains of additions overlap.
+constexpr int kLanes = 8;
 
 // A zero tap times the sum of two samples is a zero, which leaves any sum unchanged but for the sign of a
 // zero result, and the offset taken off afterwards is never zero. That holds while both samples are below
@@ -23,13 +25,25 @@ inline bool IsUnsafe(double v)
   return !(std::fabs(v) < 0x1p1023);
 }
 
-// The odd taps' products summed in increasing tap order, then the centre tap's.
+// The odd taps' products summed in increasing tap order.
 inline double OddTapSum(const double* h)
 {
   double acc = kHalfbandCoeffs[1] * (h[1] + h[kOldest - 1]);
   for (int k = 3; k < kCentre; k += 2)
     acc = acc + kHalfbandCoeffs[k] * (h[k] + h[kOldest - k]);
   return acc;
+}
+
+// OddTapSum plus the centre tap's product for kLanes windows, each in its own order.
+inline void OddTapSums(const double* const* h, double* acc)
+{
+  for (int j = 0; j < kLanes; ++j)
+    acc[j] = kHalfbandCoeffs[1] * (h[j][1] + h[j][kOldest - 1]);
+  for (int k = 3; k < kCentre; k += 2)
+    for (int j = 0; j < kLanes; ++j)
+      acc[j] = acc[j] + kHalfbandCoeffs[k] * (h[j][k] + h[j][kOldest - k]);
+  for (int j = 0; j < kLanes; ++j)
+    acc[j] = acc[j] + kHalfbandCoeffs[kCentre] * h[j][kCentre];
 }
 
 // What OddTapSum gives for a window whose odd slots all hold `stored`.
@@ -48,62 +62,105 @@ const double kOddSlotSums[2] = {ConstantOddTapSum(0.0 + kDenormalOffset),
                                 ConstantOddTapSum(0.0 + -kDenormalOffset)};
 } // namespace
 
-const double* HalfbandFir::Store(double x)
+void HalfbandFir::Store(double x)
 {
   mOffset = -mOffset;
   const double v = x + mOffset;
-  mNewest = mNewest == 0 ? kOldest : mNewest - 1;
-  // The slot is that of the sample now kHalfbandTaps calls old, which leaves the window.
-  mUnsafeCount += static_cast<int32_t>(IsUnsafe(v)) - static_cast<int32_t>(IsUnsafe(mRing[mNewest]));
+  mNewest = mNewest == 0 ? kRingLength - 1 : mNewest - 1;
+  // The sample now kHalfbandTaps calls old leaves the window.
+  mUnsafeCount +=
+      static_cast<int32_t>(IsUnsafe(v)) - static_cast<int32_t>(IsUnsafe(mRing[mNewest + kHalfbandTaps]));
   mRing[mNewest] = v;
-  mRing[mNewest + kHalfbandTaps] = v;
-  return mRing + mNewest;
+  mRing[mNewest + kRingLength] = v;
 }
 
-double HalfbandFir::Filter(const double* h) const
+double HalfbandFir::Filter(const double* h, bool full, double offset)
 {
   double acc;
-  if (mUnsafeCount == 0)
-    acc = OddTapSum(h);
-  else
+  if (full)
   {
     acc = kHalfbandCoeffs[0] * (h[0] + h[kOldest]);
     for (int k = 1; k < kCentre; ++k)
       acc = acc + kHalfbandCoeffs[k] * (h[k] + h[kOldest - k]);
   }
+  else
+    acc = OddTapSum(h);
   acc = acc + kHalfbandCoeffs[kCentre] * h[kCentre];
-  return acc - mOffset;
+  return acc - offset;
+}
+
+void HalfbandFir::FilterRun(const int32_t* start, const bool* full, int n, double offset, double* y) const
+{
+  int lanes = 0;
+  int index[kLanes];
+  const double* window[kLanes];
+  double acc[kLanes];
+  for (int i = 0; i < n; ++i)
+  {
+    if (full[i])
+    {
+      y[i] = Filter(mRing + start[i], true, offset);
+      continue;
+    }
+    index[lanes] = i;
+    window[lanes] = mRing + start[i];
+    if (++lanes == kLanes)
+    {
+      OddTapSums(window, acc);
+      for (int j = 0; j < kLanes; ++j)
+        y[index[j]] = acc[j] - offset;
+      lanes = 0;
+    }
+  }
+  for (int j = 0; j < lanes; ++j)
+    y[index[j]] = Filter(window[j], false, offset);
 }
 
 double HalfbandFir::Process(double x)
 {
   mInterpolations = 0;
-  return Filter(Store(x));
+  Store(x);
+  return Filter(mRing + mNewest, mUnsafeCount != 0, mOffset);
 }
 
-void HalfbandFir::Interpolate(double x, double& y0, double& y1)
+void HalfbandFir::InterpolateRun(const double* x, int n, double* y0, double* y1)
 {
-  const double* h = Store(x);
-  if (mUnsafeCount == 0 && mInterpolations >= kCentre)
+  for (int i = 0; i < n; ++i)
   {
-    // Odd slots hold the previous second calls' stored zeros; the offset of those calls is the one that
-    // the next store will flip to.
-    const double acc = kOddSlotSums[mOffset > 0.0 ? 1 : 0];
-    y0 = (acc + kHalfbandCoeffs[kCentre] * h[kCentre]) - mOffset;
+    Store(x[i]);
+    const double* h = mRing + mNewest;
+    if (mUnsafeCount == 0 && mInterpolations >= kCentre)
+    {
+      // The odd slots hold the previous second calls' stored zeros; the offset of those calls is the one
+      // that the next store flips to.
+      const double acc = kOddSlotSums[mOffset > 0.0 ? 1 : 0];
+      y0[i] = (acc + kHalfbandCoeffs[kCentre] * h[kCentre]) - mOffset;
+    }
+    else
+      y0[i] = Filter(h, mUnsafeCount != 0, mOffset);
+    Store(0.0);
+    mRunStart[i] = mNewest;
+    mRunFull[i] = mUnsafeCount != 0;
+    if (mInterpolations < kCentre)
+      ++mInterpolations;
   }
-  else
-    y0 = Filter(h);
-  y1 = Filter(Store(0.0));
-  if (mInterpolations < kCentre)
-    ++mInterpolations;
+  // Every second call has the same offset: the one in force now.
+  FilterRun(mRunStart, mRunFull, n, mOffset, y1);
 }
 
-double HalfbandFir::Decimate(double x0, double x1)
+void HalfbandFir::DecimateRun(const double* x0, const double* x1, int n, double* y)
 {
   mInterpolations = 0;
-  const double y = Filter(Store(x0));
-  Store(x1);
-  return y;
+  double offset = 0.0;
+  for (int i = 0; i < n; ++i)
+  {
+    Store(x0[i]);
+    mRunStart[i] = mNewest;
+    mRunFull[i] = mUnsafeCount != 0;
+    offset = mOffset;
+    Store(x1[i]);
+  }
+  FilterRun(mRunStart, mRunFull, n, offset, y);
 }
 
 void HalfbandFir::Reset()

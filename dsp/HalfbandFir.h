@@ -22,18 +22,21 @@ extern const double kHalfbandCoeffs[kHalfbandUniqueTaps];
 class HalfbandFir
 {
 public:
+  // The longest run that InterpolateRun and DecimateRun take at once.
+  static constexpr int kMaxRun = 64;
+
   HalfbandFir() { Reset(); }
 
   // Stores x and returns the next filtered sample.
   double Process(double x);
 
-  // Interpolation by two of one sample: the same as Process(x) followed by Process(0.0), with their
-  // results in y0 and y1.
-  void Interpolate(double x, double& y0, double& y1);
+  // Interpolation by two of n samples: the same as Process(x[i]) followed by Process(0.0) for each i in
+  // turn, with their results in y0[i] and y1[i]. n <= kMaxRun.
+  void InterpolateRun(const double* x, int n, double* y0, double* y1);
 
-  // Decimation by two of one pair: the same as Process(x0) followed by Process(x1), returning the first
-  // result; the second is never formed.
-  double Decimate(double x0, double x1);
+  // Decimation by two of n pairs: the same as Process(x0[i]) followed by Process(x1[i]) for each i in
+  // turn, with the first result in y[i]; the second is never formed. n <= kMaxRun.
+  void DecimateRun(const double* x0, const double* x1, int n, double* y);
 
   // Silences the history; the offset keeps its sign.
   void Reset();
@@ -44,18 +47,28 @@ public:
   double mOffset = kDenormalOffset;
 
 private:
-  // Stores x plus the flipped offset and returns a pointer to the window, newest first.
-  const double* Store(double x);
-  // The sum over taps 0 to 64 in increasing order (zero taps skipped while that changes nothing), less
-  // the offset.
-  double Filter(const double* h) const;
+  // Samples kept: the window of one call stays readable for kRingLength - kHalfbandTaps + 1 later calls,
+  // enough for every call of a run.
+  static constexpr int kRingLength = 2 * kMaxRun + kHalfbandTaps;
 
-  // Each sample is stored twice, kHalfbandTaps slots apart, so the window of the last kHalfbandTaps
-  // samples always lies in one piece at mRing[mNewest..]: nothing moves when a sample arrives.
-  double mRing[2 * kHalfbandTaps];
+  // Stores x plus the flipped offset; the window, newest first, then starts at mRing[mNewest].
+  void Store(double x);
+  // The sum over taps 0 to 64 of the window at h in increasing tap order, less `offset`: every tap while
+  // `full`, else the odd taps and the centre only.
+  static double Filter(const double* h, bool full, double offset);
+  // Filter for the windows at mRing[start[j]] whose flag `full` is false, several at once; the others one
+  // by one.
+  void FilterRun(const int32_t* start, const bool* full, int n, double offset, double* y) const;
+
+  // Each sample is stored twice, kRingLength slots apart, so the window of the last kHalfbandTaps samples
+  // always lies in one piece at mRing[mNewest..]: nothing moves when a sample arrives.
+  double mRing[2 * kRingLength];
   int32_t mNewest = 0;
   int32_t mUnsafeCount = 0; // stored samples in the window for which a zero tap may not be skipped
-  // Interpolations in a row since the last reset or single Process call: once the window holds 64 of
-  // them, every odd tap of an interpolation's first call meets the stored zero of a second call.
+  // Interpolations in a row since the last reset or other call: once the window holds 64 of them, every
+  // odd tap of an interpolation's first call meets the stored zero of a second call.
   int32_t mInterpolations = 0;
+  // Window starts and flags of the calls of a run whose sums are formed after the run is stored.
+  int32_t mRunStart[kMaxRun];
+  bool mRunFull[kMaxRun];
 };

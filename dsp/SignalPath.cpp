@@ -28,49 +28,31 @@ inline double F(double v)
   return static_cast<double>(static_cast<float>(v));
 }
 
-// Values read once per frame and shared by both channels.
-struct FrameValues
+// One channel's output sample of one frame, before the offset is removed, for short blocks: the same steps
+// as a run of one frame, without a run's bookkeeping.
+inline double ProcessFrame(double x, double inGain, double outGain, double mix, double g, double p1,
+                           double p2, int32_t oversampling, double angle, double sinAngle, ChannelState& ch)
 {
-  double mInputGain;
-  double mOutputGain;
-  double mMix;
-  double mG;
-  double mP1;
-  double mP2;
-  double mAngle;
-  double mSinAngle;
-  int32_t mOversampling;
-};
-
-// One channel's output sample before the offset is removed.
-inline double ProcessSample(double x, const FrameValues& fv, ChannelState& ch)
-{
-  const double d = ((kDcOffset + x) * fv.mInputGain) * fv.mG;
-
+  const double d = ((kDcOffset + x) * inGain) * g;
   double s;
-  double dry;
-  if (fv.mOversampling == 0)
-  {
-    s = Saturate(d, fv.mAngle, fv.mSinAngle);
-    dry = x;
-  }
+  double dry = x;
+  if (oversampling == 0)
+    s = Saturate(d, angle, sinAngle);
   else
   {
-    // Zero-stuffed interpolation: the frame's sample, then +0.0; only the first decimated value is kept.
     double u0, u1;
-    ch.mUpFir.Interpolate(d, u0, u1);
-    s = ch.mDownFir.Decimate(Saturate(2.0 * u0, fv.mAngle, fv.mSinAngle),
-                             Saturate(2.0 * u1, fv.mAngle, fv.mSinAngle));
+    ch.mUpFir.InterpolateRun(&d, 1, &u0, &u1);
+    const double w0 = Saturate(2.0 * u0, angle, sinAngle);
+    const double w1 = Saturate(2.0 * u1, angle, sinAngle);
+    ch.mDownFir.DecimateRun(&w0, &w1, 1, &s);
     dry = ch.mDryDelay.Process(x, kDryDelayLength);
   }
-
   double e = F(s);
   e = F(ch.mLowShelf.Process(e));
   e = F(ch.mMidCut.Process(e));
   e = F(ch.mHighShelf.Process(e));
-  const double wet = e / fv.mInputGain;
-
-  return ((((fv.mMix * wet) / fv.mP1) / fv.mP2) * fv.mOutputGain) / fv.mG + (1.0 - fv.mMix) * dry;
+  const double wet = e / inGain;
+  return ((((mix * wet) / p1) / p2) * outGain) / g + (1.0 - mix) * dry;
 }
 
 // Gives `to` the design of `from`; its state words stay.
@@ -151,6 +133,121 @@ void SignalPath::DesignEqualiser(double sampleRate, double shapeDB)
   dv.mEqualiserShape = Bits(shapeDB);
 }
 
+void SignalPath::ReadRunValues(int n)
+{
+  // Every value is read afresh each frame, so a change made during the block is heard from the next frame;
+  // both channels of a frame use the same values.
+  const ProcessingValues& pv = mValues;
+  RunValues& rv = mRunValues;
+  for (int i = 0; i < n; ++i)
+  {
+    DeriveFrameValues(pv.mDrive.load(kRelaxed), pv.mShapeDB.load(kRelaxed));
+    rv.mInputGain[i] = pv.mInputGain.load(kRelaxed);
+    rv.mOutputGain[i] = pv.mOutputGain.load(kRelaxed);
+    rv.mMix[i] = pv.mMix.load(kRelaxed);
+    rv.mG[i] = mDerived.mG;
+    rv.mP1[i] = mDerived.mP1;
+    rv.mP2[i] = mDerived.mP2;
+    rv.mOversampling[i] = pv.mOversampling.load(kRelaxed);
+    rv.mActive[i] = pv.mActive.load(kRelaxed) != 0;
+  }
+}
+
+// The curve at the base rate for frames from..to-1 of channel c's run; the dry sample is the input.
+void SignalPath::CurveAtBaseRate(int c, int from, int to)
+{
+  const RunValues& rv = mRunValues;
+  RunSamples& rs = mRunSamples;
+  const double* x = rs.mX[c];
+  double* curve = rs.mCurve[c];
+  double* dry = rs.mDry[c];
+  const double angle = mDerived.mAngle;
+  const double sinAngle = mDerived.mSinAngle;
+  for (int i = from; i < to; ++i)
+    rs.mA[i] = LimitInput(((kDcOffset + x[i]) * rv.mInputGain[i]) * rv.mG[i]) * angle;
+  for (int i = from; i < to; ++i)
+    rs.mA[i] = std::sin(rs.mA[i]);
+  for (int i = from; i < to; ++i)
+  {
+    curve[i] = LimitOutput(rs.mA[i] / sinAngle);
+    dry[i] = x[i];
+  }
+}
+
+// The curve at twice the rate for frames from..to-1 of channel c's run: each frame's sample and a zero
+// through the interpolation filter, both through the curve, both into the decimation filter, whose first
+// result is kept; the dry sample comes through the delay.
+void SignalPath::CurveOversampled(int c, int from, int to)
+{
+  const RunValues& rv = mRunValues;
+  RunSamples& rs = mRunSamples;
+  ChannelState& ch = mChannels[c];
+  const double* x = rs.mX[c];
+  double* dry = rs.mDry[c];
+  const double angle = mDerived.mAngle;
+  const double sinAngle = mDerived.mSinAngle;
+  const int n = to - from;
+  double* d = dry; // the driven input, until the dry samples take its place
+  for (int i = from; i < to; ++i)
+    d[i] = ((kDcOffset + x[i]) * rv.mInputGain[i]) * rv.mG[i];
+  ch.mUpFir.InterpolateRun(d + from, n, rs.mA + from, rs.mB + from);
+  for (int i = from; i < to; ++i)
+  {
+    rs.mA[i] = LimitInput(2.0 * rs.mA[i]) * angle;
+    rs.mB[i] = LimitInput(2.0 * rs.mB[i]) * angle;
+  }
+  for (int i = from; i < to; ++i)
+  {
+    rs.mA[i] = std::sin(rs.mA[i]);
+    rs.mB[i] = std::sin(rs.mB[i]);
+  }
+  for (int i = from; i < to; ++i)
+  {
+    rs.mA[i] = LimitOutput(rs.mA[i] / sinAngle);
+    rs.mB[i] = LimitOutput(rs.mB[i] / sinAngle);
+  }
+  ch.mDownFir.DecimateRun(rs.mA + from, rs.mB + from, n, rs.mCurve[c] + from);
+  for (int i = from; i < to; ++i)
+    dry[i] = ch.mDryDelay.Process(x[i], kDryDelayLength);
+}
+
+// The equaliser and the input gain divided out, for the n frames of the run, the channels side by side.
+void SignalPath::Equalise(int n)
+{
+  const RunValues& rv = mRunValues;
+  RunSamples& rs = mRunSamples;
+  for (int i = 0; i < n; ++i)
+    for (int c = 0; c < kNumChannels; ++c)
+    {
+      ChannelState& ch = mChannels[c];
+      double e = F(rs.mCurve[c][i]);
+      e = F(ch.mLowShelf.Process(e));
+      e = F(ch.mMidCut.Process(e));
+      e = F(ch.mHighShelf.Process(e));
+      rs.mWet[c][i] = e / rv.mInputGain[i];
+    }
+}
+
+// The gains, the mix and the bypass for the n frames of channel c's run.
+void SignalPath::Mix(int c, double* out, int n)
+{
+  const RunValues& rv = mRunValues;
+  RunSamples& rs = mRunSamples;
+  const double* x = rs.mX[c];
+  const double* wet = rs.mWet[c];
+  const double* dry = rs.mDry[c];
+  double* y = rs.mA;
+  for (int i = 0; i < n; ++i)
+  {
+    const double mix = rv.mMix[i];
+    y[i] =
+        (((((mix * wet[i]) / rv.mP1[i]) / rv.mP2[i]) * rv.mOutputGain[i]) / rv.mG[i] + (1.0 - mix) * dry[i]) -
+        kDcOffset;
+  }
+  for (int i = 0; i < n; ++i)
+    out[i] = rv.mActive[i] ? y[i] : x[i];
+}
+
 int SignalPath::ProcessAudioBlock(double** inputs, double** outputs, int nFrames, double sampleRate)
 {
   ProcessingValues& pv = mValues;
@@ -160,34 +257,71 @@ int SignalPath::ProcessAudioBlock(double** inputs, double** outputs, int nFrames
     DeriveBlockValues(blockDrive);
   DesignEqualiser(sampleRate, pv.mShapeDB.load(kRelaxed));
 
-  FrameValues fv;
-  fv.mAngle = mDerived.mAngle;
-  fv.mSinAngle = mDerived.mSinAngle;
-  for (int i = 0; i < nFrames; ++i)
+  if (nFrames < kShortBlock)
   {
-    // Every value is read afresh each frame, so a change made during the block is heard from the next frame.
-    DeriveFrameValues(pv.mDrive.load(kRelaxed), pv.mShapeDB.load(kRelaxed));
-    fv.mInputGain = pv.mInputGain.load(kRelaxed);
-    fv.mOutputGain = pv.mOutputGain.load(kRelaxed);
-    fv.mMix = pv.mMix.load(kRelaxed);
-    fv.mG = mDerived.mG;
-    fv.mP1 = mDerived.mP1;
-    fv.mP2 = mDerived.mP2;
-    fv.mOversampling = pv.mOversampling.load(kRelaxed);
-    const bool active = pv.mActive.load(kRelaxed) != 0;
+    ProcessShortBlock(inputs, outputs, nFrames);
+    return pv.mLatencySamples.load(kRelaxed) * pv.mActive.load(kRelaxed);
+  }
 
-    // Every input is read before any output is written, so in-place buffers work.
-    double x[kNumChannels];
+  RunSamples& rs = mRunSamples;
+  for (int start = 0; start < nFrames; start += kRun)
+  {
+    const int n = nFrames - start < kRun ? nFrames - start : kRun;
+    ReadRunValues(n);
+    // Every input of the run is read before any output is written, so in-place buffers work.
     for (int c = 0; c < kNumChannels; ++c)
-      x[c] = inputs[c][i];
+      for (int i = 0; i < n; ++i)
+        rs.mX[c][i] = inputs[c][start + i];
+
     for (int c = 0; c < kNumChannels; ++c)
     {
-      const double y = ProcessSample(x[c], fv, mChannels[c]);
-      outputs[c][i] = active ? y - kDcOffset : x[c];
+      // Stretches of one oversampling setting, which changes rarely.
+      for (int from = 0; from < n;)
+      {
+        const int32_t oversampling = mRunValues.mOversampling[from];
+        int to = from + 1;
+        while (to < n && mRunValues.mOversampling[to] == oversampling)
+          ++to;
+        if (oversampling == 0)
+          CurveAtBaseRate(c, from, to);
+        else
+          CurveOversampled(c, from, to);
+        from = to;
+      }
     }
+    Equalise(n);
+    for (int c = 0; c < kNumChannels; ++c)
+      Mix(c, outputs[c] + start, n);
   }
 
   return pv.mLatencySamples.load(kRelaxed) * pv.mActive.load(kRelaxed);
+}
+
+void SignalPath::ProcessShortBlock(double** inputs, double** outputs, int nFrames)
+{
+  const ProcessingValues& pv = mValues;
+  const double angle = mDerived.mAngle;
+  const double sinAngle = mDerived.mSinAngle;
+  for (int i = 0; i < nFrames; ++i)
+  {
+    DeriveFrameValues(pv.mDrive.load(kRelaxed), pv.mShapeDB.load(kRelaxed));
+    const double inGain = pv.mInputGain.load(kRelaxed);
+    const double outGain = pv.mOutputGain.load(kRelaxed);
+    const double mix = pv.mMix.load(kRelaxed);
+    const int32_t oversampling = pv.mOversampling.load(kRelaxed);
+    const bool active = pv.mActive.load(kRelaxed) != 0;
+    const double g = mDerived.mG, p1 = mDerived.mP1, p2 = mDerived.mP2;
+
+    // Every input of the frame is read before any output is written, so in-place buffers work.
+    double x[kNumChannels];
+    for (int c = 0; c < kNumChannels; ++c)
+      x[c] = inputs[c][i];
+    double y[kNumChannels];
+    for (int c = 0; c < kNumChannels; ++c)
+      y[c] = ProcessFrame(x[c], inGain, outGain, mix, g, p1, p2, oversampling, angle, sinAngle, mChannels[c]);
+    for (int c = 0; c < kNumChannels; ++c)
+      outputs[c][i] = active ? y[c] - kDcOffset : x[c];
+  }
 }
 
 void SignalPath::Reset()

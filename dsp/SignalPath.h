@@ -64,7 +64,43 @@ public:
   Derived mDerived;                     // audio thread only
 
 private:
+  // Frames per pass: each step of the path runs over a run of this many frames of one channel before the
+  // next step starts, with the values each frame read held here (audio thread only).
+  static constexpr int kRun = HalfbandFir::kMaxRun;
+  // Blocks shorter than this run frame by frame, both channels side by side, which costs less there.
+  static constexpr int kShortBlock = 8;
+  struct RunValues
+  {
+    double mInputGain[kRun];
+    double mOutputGain[kRun];
+    double mMix[kRun];
+    double mG[kRun];
+    double mP1[kRun];
+    double mP2[kRun];
+    int32_t mOversampling[kRun];
+    bool mActive[kRun];
+  };
+  // Intermediate samples of one channel's run.
+  struct RunSamples
+  {
+    double mX[kNumChannels][kRun]; // the inputs, read before any output is written
+    double mA[kRun];
+    double mB[kRun];
+    double mCurve[kNumChannels][kRun];
+    double mDry[kNumChannels][kRun];
+    double mWet[kNumChannels][kRun];
+  };
+
   void DeriveBlockValues(double drive);
   void DeriveFrameValues(double drive, double shapeDB);
   void DesignEqualiser(double sampleRate, double shapeDB);
+  void ReadRunValues(int n);
+  void CurveAtBaseRate(int c, int from, int to);
+  void CurveOversampled(int c, int from, int to);
+  void Equalise(int n);
+  void Mix(int c, double* out, int n);
+  void ProcessShortBlock(double** inputs, double** outputs, int nFrames);
+
+  RunValues mRunValues;
+  RunSamples mRunSamples;
 };

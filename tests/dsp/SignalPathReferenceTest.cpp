@@ -221,7 +221,7 @@ std::vector<Case> Cases()
                               s.mMix = (i * 3) % 101, s.mInput = (i % 49) - 24;
                           }});
   }
-  for (int block : {1, 7})
+  for (int block : {1, 7, 64})
     cases.push_back({"AutomationInBlocksOf" + std::to_string(block), over, 48000.0, block,
                      Signal(260, 440, 9000, 1.1), Signal(260, 150, 3000, 0.6), automation});
   cases.push_back({"OneBlockOf8192",
