@@ -17,14 +17,6 @@ constexpr int kOldest = kHalfbandTaps - 1;
 // Windows summed side by side, so that their sums' chains of additions overlap.
 constexpr int kLanes = 8;
 
-// A zero tap times the sum of two samples is a zero, which leaves any sum unchanged but for the sign of a
-// zero result, and the offset taken off afterwards is never zero. That holds while both samples are below
-// 2^1023 in magnitude: their sum is then finite. NaN and infinities fail the test too.
-inline bool IsUnsafe(double v)
-{
-  return !(std::fabs(v) < 0x1p1023);
-}
-
 // The odd taps' products summed in increasing tap order.
 inline double OddTapSum(const double* h)
 {
@@ -34,16 +26,38 @@ inline double OddTapSum(const double* h)
   return acc;
 }
 
+// Two doubles side by side; each operation works on both lanes separately, rounded as a single one would.
+typedef double Pair __attribute__((vector_size(16)));
+
 // OddTapSum plus the centre tap's product for kLanes windows, each in its own order.
 inline void OddTapSums(const double* const* h, double* acc)
 {
-  for (int j = 0; j < kLanes; ++j)
-    acc[j] = kHalfbandCoeffs[1] * (h[j][1] + h[j][kOldest - 1]);
+  constexpr int kPairs = kLanes / 2;
+  Pair sum[kPairs];
+  for (int j = 0; j < kPairs; ++j)
+  {
+    const double* a = h[2 * j];
+    const double* b = h[2 * j + 1];
+    const Pair c = {kHalfbandCoeffs[1], kHalfbandCoeffs[1]};
+    sum[j] = c * (Pair{a[1], b[1]} + Pair{a[kOldest - 1], b[kOldest - 1]});
+  }
   for (int k = 3; k < kCentre; k += 2)
-    for (int j = 0; j < kLanes; ++j)
-      acc[j] = acc[j] + kHalfbandCoeffs[k] * (h[j][k] + h[j][kOldest - k]);
-  for (int j = 0; j < kLanes; ++j)
-    acc[j] = acc[j] + kHalfbandCoeffs[kCentre] * h[j][kCentre];
+  {
+    const Pair c = {kHalfbandCoeffs[k], kHalfbandCoeffs[k]};
+    for (int j = 0; j < kPairs; ++j)
+    {
+      const double* a = h[2 * j];
+      const double* b = h[2 * j + 1];
+      sum[j] = sum[j] + c * (Pair{a[k], b[k]} + Pair{a[kOldest - k], b[kOldest - k]});
+    }
+  }
+  const Pair centre = {kHalfbandCoeffs[kCentre], kHalfbandCoeffs[kCentre]};
+  for (int j = 0; j < kPairs; ++j)
+  {
+    const Pair total = sum[j] + centre * Pair{h[2 * j][kCentre], h[2 * j + 1][kCentre]};
+    acc[2 * j] = total[0];
+    acc[2 * j + 1] = total[1];
+  }
 }
 
 // What OddTapSum gives for a window whose odd slots all hold `stored`.
@@ -61,18 +75,6 @@ double ConstantOddTapSum(double stored)
 const double kOddSlotSums[2] = {ConstantOddTapSum(0.0 + kDenormalOffset),
                                 ConstantOddTapSum(0.0 + -kDenormalOffset)};
 } // namespace
-
-void HalfbandFir::Store(double x)
-{
-  mOffset = -mOffset;
-  const double v = x + mOffset;
-  mNewest = mNewest == 0 ? kRingLength - 1 : mNewest - 1;
-  // The sample now kHalfbandTaps calls old leaves the window.
-  mUnsafeCount +=
-      static_cast<int32_t>(IsUnsafe(v)) - static_cast<int32_t>(IsUnsafe(mRing[mNewest + kHalfbandTaps]));
-  mRing[mNewest] = v;
-  mRing[mNewest + kRingLength] = v;
-}
 
 double HalfbandFir::Filter(const double* h, bool full, double offset)
 {
@@ -120,7 +122,7 @@ double HalfbandFir::Process(double x)
 {
   mInterpolations = 0;
   Store(x);
-  return Filter(mRing + mNewest, mUnsafeCount != 0, mOffset);
+  return Filter(mRing + mNewest, HasUnsafe(), mOffset);
 }
 
 void HalfbandFir::InterpolateRun(const double* x, int n, double* y0, double* y1)
@@ -129,7 +131,7 @@ void HalfbandFir::InterpolateRun(const double* x, int n, double* y0, double* y1)
   {
     Store(x[i]);
     const double* h = mRing + mNewest;
-    if (mUnsafeCount == 0 && mInterpolations >= kCentre)
+    if (!HasUnsafe() && mInterpolations >= kCentre)
     {
       // The odd slots hold the previous second calls' stored zeros; the offset of those calls is the one
       // that the next store flips to.
@@ -137,10 +139,10 @@ void HalfbandFir::InterpolateRun(const double* x, int n, double* y0, double* y1)
       y0[i] = (acc + kHalfbandCoeffs[kCentre] * h[kCentre]) - mOffset;
     }
     else
-      y0[i] = Filter(h, mUnsafeCount != 0, mOffset);
+      y0[i] = Filter(h, HasUnsafe(), mOffset);
     Store(0.0);
     mRunStart[i] = mNewest;
-    mRunFull[i] = mUnsafeCount != 0;
+    mRunFull[i] = HasUnsafe();
     if (mInterpolations < kCentre)
       ++mInterpolations;
   }
@@ -156,7 +158,7 @@ void HalfbandFir::DecimateRun(const double* x0, const double* x1, int n, double*
   {
     Store(x0[i]);
     mRunStart[i] = mNewest;
-    mRunFull[i] = mUnsafeCount != 0;
+    mRunFull[i] = HasUnsafe();
     offset = mOffset;
     Store(x1[i]);
   }
@@ -168,6 +170,7 @@ void HalfbandFir::Reset()
   for (double& h : mRing)
     h = 0.0;
   mNewest = 0;
-  mUnsafeCount = 0;
+  mStored = 0;
+  mLastUnsafe = -kHalfbandTaps;
   mInterpolations = 0;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 // 129-tap linear-phase half-band low-pass filter, used in pairs to interpolate and decimate by two around
@@ -8,9 +9,9 @@
 //
 // The sum runs over the taps in increasing order, the zero taps included, whenever that could matter: the
 // even taps below the centre are zero, and a zero tap adds nothing while the two samples it multiplies are
-// finite and their sum cannot overflow. The filter counts the stored samples for which that does not hold
-// and forms the full sum while any of them is within reach of the taps, so the result is the same bit for
-// bit as the sum over all 129 taps, NaN and infinities included.
+// finite and their sum cannot overflow. The filter remembers when it last stored a sample for which that
+// does not hold and forms the full sum while that sample is within reach of the taps, so the result is the
+// same bit for bit as the sum over all 129 taps, NaN and infinities included.
 
 constexpr int kHalfbandTaps = 129;
 constexpr int kHalfbandUniqueTaps = kHalfbandTaps / 2 + 1; // taps 0..64; the rest mirror them
@@ -64,7 +65,11 @@ private:
   // always lies in one piece at mRing[mNewest..]: nothing moves when a sample arrives.
   double mRing[2 * kRingLength];
   int32_t mNewest = 0;
-  int32_t mUnsafeCount = 0; // stored samples in the window for which a zero tap may not be skipped
+  // Whether the window holds a sample for which a zero tap may not be skipped.
+  bool HasUnsafe() const { return mStored - mLastUnsafe < kHalfbandTaps; }
+
+  int64_t mStored = 0;                  // samples stored since the last reset
+  int64_t mLastUnsafe = -kHalfbandTaps; // the count at which the latest such sample was stored
   // Interpolations in a row since the last reset or other call: once the window holds 64 of them, every
   // odd tap of an interpolation's first call meets the stored zero of a second call.
   int32_t mInterpolations = 0;
@@ -72,3 +77,23 @@ private:
   int32_t mRunStart[kMaxRun];
   bool mRunFull[kMaxRun];
 };
+
+// A zero tap times the sum of two samples is a zero, which leaves any sum unchanged but for the sign of a
+// zero result, and the offset taken off afterwards is never zero. That holds while both samples are below
+// 2^1023 in magnitude: their sum is then finite. NaN and infinities fail the test too.
+inline bool IsHalfbandUnsafe(double v)
+{
+  return !(std::fabs(v) < 0x1p1023);
+}
+
+inline void HalfbandFir::Store(double x)
+{
+  mOffset = -mOffset;
+  const double v = x + mOffset;
+  mNewest = mNewest == 0 ? kRingLength - 1 : mNewest - 1;
+  ++mStored;
+  if (IsHalfbandUnsafe(v))
+    mLastUnsafe = mStored;
+  mRing[mNewest] = v;
+  mRing[mNewest + kRingLength] = v;
+}
