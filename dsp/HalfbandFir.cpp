@@ -1,6 +1,9 @@
 #include "HalfbandFir.h"
 
 #include <cmath>
+#include <cstring>
+
+#include "Pair.h"
 
 const double kHalfbandCoeffs[kHalfbandUniqueTaps] = {
     0.0, -0.000005, 0.0, 0.000012, 0.0, -0.000025, 0.0, 0.000045, 0.0, -0.000075, 0.0, 0.000118,
@@ -26,37 +29,20 @@ inline double OddTapSum(const double* h)
   return acc;
 }
 
-// Two doubles side by side; each operation works on both lanes separately, rounded as a single one would.
-typedef double Pair __attribute__((vector_size(16)));
-
-// OddTapSum plus the centre tap's product for kLanes windows, each in its own order.
-inline void OddTapSums(const double* const* h, double* acc)
+// OddTapSum for kLanes calls of one parity, a pair of calls apart, each in its own order: phase holds the
+// other parity's samples newest first, and lane j's call before it sits at phase[base[j / 2] + 1 - j % 2].
+inline void OddTapSums(const double* phase, const int32_t* base, Pair* sum)
 {
   constexpr int kPairs = kLanes / 2;
-  Pair sum[kPairs];
+  const Pair c1 = {kHalfbandCoeffs[1], kHalfbandCoeffs[1]};
   for (int j = 0; j < kPairs; ++j)
+    sum[j] = c1 * (LoadPair(phase + base[j]) + LoadPair(phase + base[j] + kCentre - 1));
+  for (int m = 1; m < kCentre / 2; ++m)
   {
-    const double* a = h[2 * j];
-    const double* b = h[2 * j + 1];
-    const Pair c = {kHalfbandCoeffs[1], kHalfbandCoeffs[1]};
-    sum[j] = c * (Pair{a[1], b[1]} + Pair{a[kOldest - 1], b[kOldest - 1]});
-  }
-  for (int k = 3; k < kCentre; k += 2)
-  {
-    const Pair c = {kHalfbandCoeffs[k], kHalfbandCoeffs[k]};
+    const double tap = kHalfbandCoeffs[2 * m + 1];
+    const Pair c = {tap, tap};
     for (int j = 0; j < kPairs; ++j)
-    {
-      const double* a = h[2 * j];
-      const double* b = h[2 * j + 1];
-      sum[j] = sum[j] + c * (Pair{a[k], b[k]} + Pair{a[kOldest - k], b[kOldest - k]});
-    }
-  }
-  const Pair centre = {kHalfbandCoeffs[kCentre], kHalfbandCoeffs[kCentre]};
-  for (int j = 0; j < kPairs; ++j)
-  {
-    const Pair total = sum[j] + centre * Pair{h[2 * j][kCentre], h[2 * j + 1][kCentre]};
-    acc[2 * j] = total[0];
-    acc[2 * j + 1] = total[1];
+      sum[j] = sum[j] + c * (LoadPair(phase + base[j] + m) + LoadPair(phase + base[j] + kCentre - 1 - m));
   }
 }
 
@@ -91,31 +77,36 @@ double HalfbandFir::Filter(const double* h, bool full, double offset)
   return acc - offset;
 }
 
-void HalfbandFir::FilterRun(const int32_t* start, const bool* full, int n, double offset, double* y) const
+void HalfbandFir::FilterRun(int n, double offset, double* y) const
 {
-  int lanes = 0;
-  int index[kLanes];
-  const double* window[kLanes];
-  double acc[kLanes];
-  for (int i = 0; i < n; ++i)
+  const double* phase = mPhase[mRunSide];
+  int i = 0;
+  while (i < n)
   {
-    if (full[i])
+    bool together = i + kLanes <= n;
+    for (int j = i; together && j < i + kLanes; ++j)
+      together = !mRunFull[j];
+    if (!together)
     {
-      y[i] = Filter(mRing + start[i], true, offset);
+      y[i] = Filter(mRing + mRunStart[i], mRunFull[i], offset);
+      ++i;
       continue;
     }
-    index[lanes] = i;
-    window[lanes] = mRing + start[i];
-    if (++lanes == kLanes)
+    // Each later call's predecessor is one slot newer, so a pair of lanes loads as one.
+    int32_t base[kLanes / 2];
+    for (int j = 0; j < kLanes / 2; ++j)
+      base[j] = mRunPhase[i + 2 * j + 1];
+    Pair sum[kLanes / 2];
+    OddTapSums(phase, base, sum);
+    for (int j = 0; j < kLanes / 2; ++j)
     {
-      OddTapSums(window, acc);
-      for (int j = 0; j < kLanes; ++j)
-        y[index[j]] = acc[j] - offset;
-      lanes = 0;
+      const int later = i + 2 * j + 1;
+      const int earlier = i + 2 * j;
+      y[later] = (sum[j][0] + kHalfbandCoeffs[kCentre] * mRing[mRunStart[later] + kCentre]) - offset;
+      y[earlier] = (sum[j][1] + kHalfbandCoeffs[kCentre] * mRing[mRunStart[earlier] + kCentre]) - offset;
     }
+    i += kLanes;
   }
-  for (int j = 0; j < lanes; ++j)
-    y[index[j]] = Filter(window[j], false, offset);
 }
 
 double HalfbandFir::Process(double x)
@@ -142,12 +133,14 @@ void HalfbandFir::InterpolateRun(const double* x, int n, double* y0, double* y1)
       y0[i] = Filter(h, HasUnsafe(), mOffset);
     Store(0.0);
     mRunStart[i] = mNewest;
+    mRunPhase[i] = mPhaseNewest[1 - (mStored & 1)];
     mRunFull[i] = HasUnsafe();
     if (mInterpolations < kCentre)
       ++mInterpolations;
   }
   // Every second call has the same offset: the one in force now.
-  FilterRun(mRunStart, mRunFull, n, mOffset, y1);
+  mRunSide = static_cast<int32_t>(1 - (mStored & 1));
+  FilterRun(n, mOffset, y1);
 }
 
 void HalfbandFir::DecimateRun(const double* x0, const double* x1, int n, double* y)
@@ -158,17 +151,24 @@ void HalfbandFir::DecimateRun(const double* x0, const double* x1, int n, double*
   {
     Store(x0[i]);
     mRunStart[i] = mNewest;
+    mRunPhase[i] = mPhaseNewest[1 - (mStored & 1)];
+    mRunSide = static_cast<int32_t>(1 - (mStored & 1));
     mRunFull[i] = HasUnsafe();
     offset = mOffset;
     Store(x1[i]);
   }
-  FilterRun(mRunStart, mRunFull, n, offset, y);
+  FilterRun(n, offset, y);
 }
 
 void HalfbandFir::Reset()
 {
   for (double& h : mRing)
     h = 0.0;
+  for (auto& side : mPhase)
+    for (double& h : side)
+      h = 0.0;
+  mPhaseNewest[0] = 0;
+  mPhaseNewest[1] = 0;
   mNewest = 0;
   mStored = 0;
   mLastUnsafe = -kHalfbandTaps;

@@ -57,14 +57,19 @@ private:
   // The sum over taps 0 to 64 of the window at h in increasing tap order, less `offset`: every tap while
   // `full`, else the odd taps and the centre only.
   static double Filter(const double* h, bool full, double offset);
-  // Filter for the windows at mRing[start[j]] whose flag `full` is false, several at once; the others one
-  // by one.
-  void FilterRun(const int32_t* start, const bool* full, int n, double offset, double* y) const;
+  // Filter for the windows of the run's calls (all of one parity, one pair of calls apart): those whose
+  // flag `full` is false several at once, the others one by one.
+  void FilterRun(int n, double offset, double* y) const;
 
   // Each sample is stored twice, kRingLength slots apart, so the window of the last kHalfbandTaps samples
   // always lies in one piece at mRing[mNewest..]: nothing moves when a sample arrives.
   double mRing[2 * kRingLength];
   int32_t mNewest = 0;
+  // The same samples split by the parity of their call, each half newest first and stored twice like
+  // mRing: the odd taps of a call meet only the other parity's samples, which lie side by side there for
+  // consecutive calls of one parity.
+  double mPhase[2][2 * kRingLength];
+  int32_t mPhaseNewest[2] = {0, 0};
   // Whether the window holds a sample for which a zero tap may not be skipped.
   bool HasUnsafe() const { return mStored - mLastUnsafe < kHalfbandTaps; }
 
@@ -75,6 +80,8 @@ private:
   int32_t mInterpolations = 0;
   // Window starts and flags of the calls of a run whose sums are formed after the run is stored.
   int32_t mRunStart[kMaxRun];
+  int32_t mRunPhase[kMaxRun]; // where the call before each lies in mPhase[mRunSide]
+  int32_t mRunSide = 0;
   bool mRunFull[kMaxRun];
 };
 
@@ -96,4 +103,9 @@ inline void HalfbandFir::Store(double x)
     mLastUnsafe = mStored;
   mRing[mNewest] = v;
   mRing[mNewest + kRingLength] = v;
+  const int side = static_cast<int>(mStored & 1);
+  int32_t& newest = mPhaseNewest[side];
+  newest = newest == 0 ? kRingLength - 1 : newest - 1;
+  mPhase[side][newest] = v;
+  mPhase[side][newest + kRingLength] = v;
 }

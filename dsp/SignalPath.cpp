@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "Pair.h"
 #include "Saturate.h"
 
 namespace
@@ -211,7 +212,7 @@ void SignalPath::CurveOversampled(int c, int from, int to)
     dry[i] = ch.mDryDelay.Process(x[i], kDryDelayLength);
 }
 
-// The equaliser and the input gain divided out, for the n frames of the run, the channels side by side.
+// The equaliser for the n frames of the run, the channels side by side.
 void SignalPath::Equalise(int n)
 {
   const RunValues& rv = mRunValues;
@@ -223,12 +224,12 @@ void SignalPath::Equalise(int n)
       double e = F(rs.mCurve[c][i]);
       e = F(ch.mLowShelf.Process(e));
       e = F(ch.mMidCut.Process(e));
-      e = F(ch.mHighShelf.Process(e));
-      rs.mWet[c][i] = e / rv.mInputGain[i];
+      rs.mWet[c][i] = F(ch.mHighShelf.Process(e));
     }
 }
 
-// The gains, the mix and the bypass for the n frames of channel c's run.
+// The input gain divided out, the other gains, the mix and the bypass for the n frames of channel c's run,
+// two frames at a time.
 void SignalPath::Mix(int c, double* out, int n)
 {
   const RunValues& rv = mRunValues;
@@ -237,12 +238,23 @@ void SignalPath::Mix(int c, double* out, int n)
   const double* wet = rs.mWet[c];
   const double* dry = rs.mDry[c];
   double* y = rs.mA;
-  for (int i = 0; i < n; ++i)
+  int i = 0;
+  for (; i + 2 <= n; i += 2)
+  {
+    const Pair mix = LoadPair(rv.mMix + i);
+    const Pair wetShare =
+        (((((mix * (LoadPair(wet + i) / LoadPair(rv.mInputGain + i))) / LoadPair(rv.mP1 + i)) /
+           LoadPair(rv.mP2 + i)) *
+          LoadPair(rv.mOutputGain + i)) /
+         LoadPair(rv.mG + i));
+    StorePair(y + i, (wetShare + (Splat(1.0) - mix) * LoadPair(dry + i)) - Splat(kDcOffset));
+  }
+  for (; i < n; ++i)
   {
     const double mix = rv.mMix[i];
-    y[i] =
-        (((((mix * wet[i]) / rv.mP1[i]) / rv.mP2[i]) * rv.mOutputGain[i]) / rv.mG[i] + (1.0 - mix) * dry[i]) -
-        kDcOffset;
+    y[i] = (((((mix * (wet[i] / rv.mInputGain[i])) / rv.mP1[i]) / rv.mP2[i]) * rv.mOutputGain[i]) / rv.mG[i] +
+            (1.0 - mix) * dry[i]) -
+           kDcOffset;
   }
   for (int i = 0; i < n; ++i)
     out[i] = rv.mActive[i] ? y[i] : x[i];
