@@ -20,39 +20,38 @@ constexpr int kOldest = kHalfbandTaps - 1;
 // Windows summed side by side, so that their sums' chains of additions overlap.
 constexpr int kLanes = 8;
 
-// The odd taps' products summed in increasing tap order.
-inline double OddTapSum(const double* h)
+// The odd taps' products summed in increasing tap order; other[m] is the sample 2m + 1 calls old.
+inline double OddTapSum(const double* other)
 {
-  double acc = kHalfbandCoeffs[1] * (h[1] + h[kOldest - 1]);
-  for (int k = 3; k < kCentre; k += 2)
-    acc = acc + kHalfbandCoeffs[k] * (h[k] + h[kOldest - k]);
+  double acc = kHalfbandCoeffs[1] * (other[0] + other[kCentre - 1]);
+  for (int m = 1; m < kCentre / 2; ++m)
+    acc = acc + kHalfbandCoeffs[2 * m + 1] * (other[m] + other[kCentre - 1 - m]);
   return acc;
 }
 
 // OddTapSum for kLanes calls of one parity, a pair of calls apart, each in its own order: phase holds the
-// other parity's samples newest first, and lane j's call before it sits at phase[base[j / 2] + 1 - j % 2].
+// other parity's samples newest first, and lane j's predecessor sits at phase[base[j / 2] + 1 - j % 2].
 inline void OddTapSums(const double* phase, const int32_t* base, Pair* sum)
 {
   constexpr int kPairs = kLanes / 2;
-  const Pair c1 = {kHalfbandCoeffs[1], kHalfbandCoeffs[1]};
+  const Pair c1 = Splat(kHalfbandCoeffs[1]);
   for (int j = 0; j < kPairs; ++j)
     sum[j] = c1 * (LoadPair(phase + base[j]) + LoadPair(phase + base[j] + kCentre - 1));
   for (int m = 1; m < kCentre / 2; ++m)
   {
-    const double tap = kHalfbandCoeffs[2 * m + 1];
-    const Pair c = {tap, tap};
+    const Pair c = Splat(kHalfbandCoeffs[2 * m + 1]);
     for (int j = 0; j < kPairs; ++j)
       sum[j] = sum[j] + c * (LoadPair(phase + base[j] + m) + LoadPair(phase + base[j] + kCentre - 1 - m));
   }
 }
 
-// What OddTapSum gives for a window whose odd slots all hold `stored`.
+// What OddTapSum gives when every sample of the other parity is `stored`.
 double ConstantOddTapSum(double stored)
 {
-  double h[kHalfbandTaps];
-  for (double& v : h)
+  double other[kCentre];
+  for (double& v : other)
     v = stored;
-  return OddTapSum(h);
+  return OddTapSum(other);
 }
 
 // The stored value of an interpolation's second call: +0.0 plus the offset of that call. Every filter
@@ -62,24 +61,27 @@ const double kOddSlotSums[2] = {ConstantOddTapSum(0.0 + kDenormalOffset),
                                 ConstantOddTapSum(0.0 + -kDenormalOffset)};
 } // namespace
 
-double HalfbandFir::Filter(const double* h, bool full, double offset)
+double HalfbandFir::Filter(const double* same, const double* other, bool full, double offset)
 {
   double acc;
   if (full)
   {
-    acc = kHalfbandCoeffs[0] * (h[0] + h[kOldest]);
+    // Tap k meets the sample k calls old: same[k / 2] for even k, other[(k - 1) / 2] for odd k.
+    auto h = [same, other](int k) { return k % 2 == 0 ? same[k / 2] : other[(k - 1) / 2]; };
+    acc = kHalfbandCoeffs[0] * (h(0) + h(kOldest));
     for (int k = 1; k < kCentre; ++k)
-      acc = acc + kHalfbandCoeffs[k] * (h[k] + h[kOldest - k]);
+      acc = acc + kHalfbandCoeffs[k] * (h(k) + h(kOldest - k));
   }
   else
-    acc = OddTapSum(h);
-  acc = acc + kHalfbandCoeffs[kCentre] * h[kCentre];
+    acc = OddTapSum(other);
+  acc = acc + kHalfbandCoeffs[kCentre] * same[kCentre / 2];
   return acc - offset;
 }
 
 void HalfbandFir::FilterRun(int n, double offset, double* y) const
 {
-  const double* phase = mPhase[mRunSide];
+  const double* same = mPhase[mRunSide];
+  const double* other = mPhase[1 - mRunSide];
   int i = 0;
   while (i < n)
   {
@@ -88,22 +90,22 @@ void HalfbandFir::FilterRun(int n, double offset, double* y) const
       together = !mRunFull[j];
     if (!together)
     {
-      y[i] = Filter(mRing + mRunStart[i], mRunFull[i], offset);
+      y[i] = Filter(same + mRunSame[i], other + mRunOther[i], mRunFull[i], offset);
       ++i;
       continue;
     }
     // Each later call's predecessor is one slot newer, so a pair of lanes loads as one.
     int32_t base[kLanes / 2];
     for (int j = 0; j < kLanes / 2; ++j)
-      base[j] = mRunPhase[i + 2 * j + 1];
+      base[j] = mRunOther[i + 2 * j + 1];
     Pair sum[kLanes / 2];
-    OddTapSums(phase, base, sum);
+    OddTapSums(other, base, sum);
     for (int j = 0; j < kLanes / 2; ++j)
     {
       const int later = i + 2 * j + 1;
       const int earlier = i + 2 * j;
-      y[later] = (sum[j][0] + kHalfbandCoeffs[kCentre] * mRing[mRunStart[later] + kCentre]) - offset;
-      y[earlier] = (sum[j][1] + kHalfbandCoeffs[kCentre] * mRing[mRunStart[earlier] + kCentre]) - offset;
+      y[later] = (sum[j][0] + kHalfbandCoeffs[kCentre] * same[mRunSame[later] + kCentre / 2]) - offset;
+      y[earlier] = (sum[j][1] + kHalfbandCoeffs[kCentre] * same[mRunSame[earlier] + kCentre / 2]) - offset;
     }
     i += kLanes;
   }
@@ -113,7 +115,9 @@ double HalfbandFir::Process(double x)
 {
   mInterpolations = 0;
   Store(x);
-  return Filter(mRing + mNewest, HasUnsafe(), mOffset);
+  const int side = static_cast<int>(mStored & 1);
+  return Filter(mPhase[side] + mPhaseNewest[side], mPhase[1 - side] + mPhaseNewest[1 - side], HasUnsafe(),
+                mOffset);
 }
 
 void HalfbandFir::InterpolateRun(const double* x, int n, double* y0, double* y1)
@@ -121,25 +125,26 @@ void HalfbandFir::InterpolateRun(const double* x, int n, double* y0, double* y1)
   for (int i = 0; i < n; ++i)
   {
     Store(x[i]);
-    const double* h = mRing + mNewest;
+    const int side = static_cast<int>(mStored & 1);
+    const double* same = mPhase[side] + mPhaseNewest[side];
     if (!HasUnsafe() && mInterpolations >= kCentre)
     {
-      // The odd slots hold the previous second calls' stored zeros; the offset of those calls is the one
-      // that the next store flips to.
+      // The other parity holds the previous second calls' stored zeros; the offset of those calls is the
+      // one that the next store flips to.
       const double acc = kOddSlotSums[mOffset > 0.0 ? 1 : 0];
-      y0[i] = (acc + kHalfbandCoeffs[kCentre] * h[kCentre]) - mOffset;
+      y0[i] = (acc + kHalfbandCoeffs[kCentre] * same[kCentre / 2]) - mOffset;
     }
     else
-      y0[i] = Filter(h, HasUnsafe(), mOffset);
+      y0[i] = Filter(same, mPhase[1 - side] + mPhaseNewest[1 - side], HasUnsafe(), mOffset);
     Store(0.0);
-    mRunStart[i] = mNewest;
-    mRunPhase[i] = mPhaseNewest[1 - (mStored & 1)];
+    mRunSame[i] = mPhaseNewest[1 - side];
+    mRunOther[i] = mPhaseNewest[side];
     mRunFull[i] = HasUnsafe();
     if (mInterpolations < kCentre)
       ++mInterpolations;
   }
-  // Every second call has the same offset: the one in force now.
-  mRunSide = static_cast<int32_t>(1 - (mStored & 1));
+  // Every second call has the same parity and offset: those in force now.
+  mRunSide = static_cast<int32_t>(mStored & 1);
   FilterRun(n, mOffset, y1);
 }
 
@@ -150,9 +155,10 @@ void HalfbandFir::DecimateRun(const double* x0, const double* x1, int n, double*
   for (int i = 0; i < n; ++i)
   {
     Store(x0[i]);
-    mRunStart[i] = mNewest;
-    mRunPhase[i] = mPhaseNewest[1 - (mStored & 1)];
-    mRunSide = static_cast<int32_t>(1 - (mStored & 1));
+    const int side = static_cast<int>(mStored & 1);
+    mRunSide = side;
+    mRunSame[i] = mPhaseNewest[side];
+    mRunOther[i] = mPhaseNewest[1 - side];
     mRunFull[i] = HasUnsafe();
     offset = mOffset;
     Store(x1[i]);
@@ -162,14 +168,11 @@ void HalfbandFir::DecimateRun(const double* x0, const double* x1, int n, double*
 
 void HalfbandFir::Reset()
 {
-  for (double& h : mRing)
-    h = 0.0;
   for (auto& side : mPhase)
     for (double& h : side)
       h = 0.0;
   mPhaseNewest[0] = 0;
   mPhaseNewest[1] = 0;
-  mNewest = 0;
   mStored = 0;
   mLastUnsafe = -kHalfbandTaps;
   mInterpolations = 0;

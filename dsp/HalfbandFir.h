@@ -43,33 +43,35 @@ public:
   void Reset();
 
   // The sample stored `age` calls ago (0 the latest), 0 <= age < kHalfbandTaps.
-  double History(int age) const { return mRing[mNewest + age]; }
+  double History(int age) const
+  {
+    const int side = static_cast<int>((mStored - age) & 1);
+    return mPhase[side][mPhaseNewest[side] + age / 2];
+  }
 
   double mOffset = kDenormalOffset;
 
 private:
-  // Samples kept: the window of one call stays readable for kRingLength - kHalfbandTaps + 1 later calls,
-  // enough for every call of a run.
+  // Samples kept per parity: the window of one call stays readable for the rest of a run.
   static constexpr int kRingLength = 2 * kMaxRun + kHalfbandTaps;
 
-  // Stores x plus the flipped offset; the window, newest first, then starts at mRing[mNewest].
+  // Stores x plus the flipped offset.
   void Store(double x);
-  // The sum over taps 0 to 64 of the window at h in increasing tap order, less `offset`: every tap while
-  // `full`, else the odd taps and the centre only.
-  static double Filter(const double* h, bool full, double offset);
+  // The sum over taps 0 to 64 in increasing tap order, less `offset`, of the window of a call whose own
+  // sample is same[0] (older samples of its parity follow) and whose predecessor is other[0]: every tap
+  // while `full`, else the odd taps and the centre only.
+  static double Filter(const double* same, const double* other, bool full, double offset);
   // Filter for the windows of the run's calls (all of one parity, one pair of calls apart): those whose
-  // flag `full` is false several at once, the others one by one.
+  // flag is clear several at once, the others one by one.
   void FilterRun(int n, double offset, double* y) const;
 
-  // Each sample is stored twice, kRingLength slots apart, so the window of the last kHalfbandTaps samples
-  // always lies in one piece at mRing[mNewest..]: nothing moves when a sample arrives.
-  double mRing[2 * kRingLength];
-  int32_t mNewest = 0;
-  // The same samples split by the parity of their call, each half newest first and stored twice like
-  // mRing: the odd taps of a call meet only the other parity's samples, which lie side by side there for
-  // consecutive calls of one parity.
+  // The samples split by the parity of their call, each half newest first and stored twice, kRingLength
+  // slots apart, so that the last samples of each parity always lie in one piece from mPhaseNewest on and
+  // nothing moves when a sample arrives. The odd taps of a call meet only the other parity's samples, and
+  // those of consecutive calls of one parity lie side by side.
   double mPhase[2][2 * kRingLength];
   int32_t mPhaseNewest[2] = {0, 0};
+
   // Whether the window holds a sample for which a zero tap may not be skipped.
   bool HasUnsafe() const { return mStored - mLastUnsafe < kHalfbandTaps; }
 
@@ -78,10 +80,11 @@ private:
   // Interpolations in a row since the last reset or other call: once the window holds 64 of them, every
   // odd tap of an interpolation's first call meets the stored zero of a second call.
   int32_t mInterpolations = 0;
-  // Window starts and flags of the calls of a run whose sums are formed after the run is stored.
-  int32_t mRunStart[kMaxRun];
-  int32_t mRunPhase[kMaxRun]; // where the call before each lies in mPhase[mRunSide]
-  int32_t mRunSide = 0;
+  // Per call of a run whose sums are formed after the run is stored: where its own sample and its
+  // predecessor lie, and whether it needs every tap.
+  int32_t mRunSame[kMaxRun];
+  int32_t mRunOther[kMaxRun];
+  int32_t mRunSide = 0; // the parity of the run's calls
   bool mRunFull[kMaxRun];
 };
 
@@ -97,12 +100,9 @@ inline void HalfbandFir::Store(double x)
 {
   mOffset = -mOffset;
   const double v = x + mOffset;
-  mNewest = mNewest == 0 ? kRingLength - 1 : mNewest - 1;
   ++mStored;
   if (IsHalfbandUnsafe(v))
     mLastUnsafe = mStored;
-  mRing[mNewest] = v;
-  mRing[mNewest + kRingLength] = v;
   const int side = static_cast<int>(mStored & 1);
   int32_t& newest = mPhaseNewest[side];
   newest = newest == 0 ? kRingLength - 1 : newest - 1;
