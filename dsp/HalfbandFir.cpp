@@ -18,7 +18,7 @@ namespace
 constexpr int kCentre = kHalfbandTaps / 2;
 constexpr int kOldest = kHalfbandTaps - 1;
 // Windows summed side by side, so that their sums' chains of additions overlap.
-constexpr int kLanes = 8;
+constexpr int kLanes = 16;
 
 // The odd taps' products summed in increasing tap order; other[m] is the sample 2m + 1 calls old.
 inline double OddTapSum(const double* other)
@@ -120,50 +120,94 @@ double HalfbandFir::Process(double x)
                 mOffset);
 }
 
+void HalfbandFir::InterpolateStore(int i, double x, double& y0)
+{
+  Store(x);
+  const int side = static_cast<int>(mStored & 1);
+  const double* same = mPhase[side] + mPhaseNewest[side];
+  if (!HasUnsafe() && mInterpolations >= kCentre)
+  {
+    // The other parity holds the previous second calls' stored zeros; the offset of those calls is the
+    // one that the next store flips to.
+    const double acc = kOddSlotSums[mOffset > 0.0 ? 1 : 0];
+    y0 = (acc + kHalfbandCoeffs[kCentre] * same[kCentre / 2]) - mOffset;
+  }
+  else
+    y0 = Filter(same, mPhase[1 - side] + mPhaseNewest[1 - side], HasUnsafe(), mOffset);
+  Store(0.0);
+  mRunSame[i] = mPhaseNewest[1 - side];
+  mRunOther[i] = mPhaseNewest[side];
+  mRunFull[i] = HasUnsafe();
+  // Every second call has the same parity and offset.
+  mRunSide = 1 - side;
+  if (mInterpolations < kCentre)
+    ++mInterpolations;
+}
+
+double HalfbandFir::DecimateStore(int i, double x0, double x1)
+{
+  mInterpolations = 0;
+  Store(x0);
+  const int side = static_cast<int>(mStored & 1);
+  mRunSide = side;
+  mRunSame[i] = mPhaseNewest[side];
+  mRunOther[i] = mPhaseNewest[1 - side];
+  mRunFull[i] = HasUnsafe();
+  const double offset = mOffset;
+  Store(x1);
+  return offset;
+}
+
 void HalfbandFir::InterpolateRun(const double* x, int n, double* y0, double* y1)
 {
   for (int i = 0; i < n; ++i)
-  {
-    Store(x[i]);
-    const int side = static_cast<int>(mStored & 1);
-    const double* same = mPhase[side] + mPhaseNewest[side];
-    if (!HasUnsafe() && mInterpolations >= kCentre)
-    {
-      // The other parity holds the previous second calls' stored zeros; the offset of those calls is the
-      // one that the next store flips to.
-      const double acc = kOddSlotSums[mOffset > 0.0 ? 1 : 0];
-      y0[i] = (acc + kHalfbandCoeffs[kCentre] * same[kCentre / 2]) - mOffset;
-    }
-    else
-      y0[i] = Filter(same, mPhase[1 - side] + mPhaseNewest[1 - side], HasUnsafe(), mOffset);
-    Store(0.0);
-    mRunSame[i] = mPhaseNewest[1 - side];
-    mRunOther[i] = mPhaseNewest[side];
-    mRunFull[i] = HasUnsafe();
-    if (mInterpolations < kCentre)
-      ++mInterpolations;
-  }
-  // Every second call has the same parity and offset: those in force now.
-  mRunSide = static_cast<int32_t>(mStored & 1);
+    InterpolateStore(i, x[i], y0[i]);
   FilterRun(n, mOffset, y1);
 }
 
 void HalfbandFir::DecimateRun(const double* x0, const double* x1, int n, double* y)
 {
-  mInterpolations = 0;
   double offset = 0.0;
   for (int i = 0; i < n; ++i)
-  {
-    Store(x0[i]);
-    const int side = static_cast<int>(mStored & 1);
-    mRunSide = side;
-    mRunSame[i] = mPhaseNewest[side];
-    mRunOther[i] = mPhaseNewest[1 - side];
-    mRunFull[i] = HasUnsafe();
-    offset = mOffset;
-    Store(x1[i]);
-  }
+    offset = DecimateStore(i, x0[i], x1[i]);
   FilterRun(n, offset, y);
+}
+
+void HalfbandFir::FilterFrame(const HalfbandFir& a, const HalfbandFir& b, double offsetA, double offsetB,
+                              double* y)
+{
+  const double* sameA = a.mPhase[a.mRunSide] + a.mRunSame[0];
+  const double* sameB = b.mPhase[b.mRunSide] + b.mRunSame[0];
+  const double* otherA = a.mPhase[1 - a.mRunSide] + a.mRunOther[0];
+  const double* otherB = b.mPhase[1 - b.mRunSide] + b.mRunOther[0];
+  if (a.mRunFull[0] || b.mRunFull[0])
+  {
+    y[0] = Filter(sameA, otherA, a.mRunFull[0], offsetA);
+    y[1] = Filter(sameB, otherB, b.mRunFull[0], offsetB);
+    return;
+  }
+  Pair sum = Splat(kHalfbandCoeffs[1]) *
+             (Pair{otherA[0], otherB[0]} + Pair{otherA[kCentre - 1], otherB[kCentre - 1]});
+  for (int m = 1; m < kCentre / 2; ++m)
+    sum = sum + Splat(kHalfbandCoeffs[2 * m + 1]) *
+                    (Pair{otherA[m], otherB[m]} + Pair{otherA[kCentre - 1 - m], otherB[kCentre - 1 - m]});
+  sum = sum + Splat(kHalfbandCoeffs[kCentre]) * Pair{sameA[kCentre / 2], sameB[kCentre / 2]};
+  y[0] = sum[0] - offsetA;
+  y[1] = sum[1] - offsetB;
+}
+
+void HalfbandFir::InterpolateFrame(HalfbandFir& a, HalfbandFir& b, const double* x, double* y0, double* y1)
+{
+  a.InterpolateStore(0, x[0], y0[0]);
+  b.InterpolateStore(0, x[1], y0[1]);
+  FilterFrame(a, b, a.mOffset, b.mOffset, y1);
+}
+
+void HalfbandFir::DecimateFrame(HalfbandFir& a, HalfbandFir& b, const double* x0, const double* x1, double* y)
+{
+  const double offsetA = a.DecimateStore(0, x0[0], x1[0]);
+  const double offsetB = b.DecimateStore(0, x0[1], x1[1]);
+  FilterFrame(a, b, offsetA, offsetB, y);
 }
 
 void HalfbandFir::Reset()

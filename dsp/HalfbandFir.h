@@ -39,6 +39,11 @@ public:
   // turn, with the first result in y[i]; the second is never formed. n <= kMaxRun.
   void DecimateRun(const double* x0, const double* x1, int n, double* y);
 
+  // InterpolateRun and DecimateRun of one frame for two filters at once (both channels), their sums formed
+  // side by side: the same results as one-frame runs of each.
+  static void InterpolateFrame(HalfbandFir& a, HalfbandFir& b, const double* x, double* y0, double* y1);
+  static void DecimateFrame(HalfbandFir& a, HalfbandFir& b, const double* x0, const double* x1, double* y);
+
   // Silences the history; the offset keeps its sign.
   void Reset();
 
@@ -64,6 +69,13 @@ private:
   // Filter for the windows of the run's calls (all of one parity, one pair of calls apart): those whose
   // flag is clear several at once, the others one by one.
   void FilterRun(int n, double offset, double* y) const;
+  // Frame i of an interpolation run up to its second call's sum; frame i of a decimation run up to its
+  // first call's sum, whose offset it returns.
+  void InterpolateStore(int i, double x, double& y0);
+  double DecimateStore(int i, double x0, double x1);
+  // The sums of frame 0 of two runs (one per filter), side by side when neither needs every tap.
+  static void FilterFrame(const HalfbandFir& a, const HalfbandFir& b, double offsetA, double offsetB,
+                          double* y);
 
   // The samples split by the parity of their call, each half newest first and stored twice, kRingLength
   // slots apart, so that the last samples of each parity always lie in one piece from mPhaseNewest on and

@@ -29,33 +29,6 @@ inline double F(double v)
   return static_cast<double>(static_cast<float>(v));
 }
 
-// One channel's output sample of one frame, before the offset is removed, for short blocks: the same steps
-// as a run of one frame, without a run's bookkeeping.
-inline double ProcessFrame(double x, double inGain, double outGain, double mix, double g, double p1,
-                           double p2, int32_t oversampling, double angle, double sinAngle, ChannelState& ch)
-{
-  const double d = ((kDcOffset + x) * inGain) * g;
-  double s;
-  double dry = x;
-  if (oversampling == 0)
-    s = Saturate(d, angle, sinAngle);
-  else
-  {
-    double u0, u1;
-    ch.mUpFir.InterpolateRun(&d, 1, &u0, &u1);
-    const double w0 = Saturate(2.0 * u0, angle, sinAngle);
-    const double w1 = Saturate(2.0 * u1, angle, sinAngle);
-    ch.mDownFir.DecimateRun(&w0, &w1, 1, &s);
-    dry = ch.mDryDelay.Process(x, kDryDelayLength);
-  }
-  double e = F(s);
-  e = F(ch.mLowShelf.Process(e));
-  e = F(ch.mMidCut.Process(e));
-  e = F(ch.mHighShelf.Process(e));
-  const double wet = e / inGain;
-  return ((((mix * wet) / p1) / p2) * outGain) / g + (1.0 - mix) * dry;
-}
-
 // Gives `to` the design of `from`; its state words stay.
 void CopyDesign(const BiquadFilter& from, BiquadFilter& to)
 {
@@ -311,9 +284,12 @@ int SignalPath::ProcessAudioBlock(double** inputs, double** outputs, int nFrames
 
 void SignalPath::ProcessShortBlock(double** inputs, double** outputs, int nFrames)
 {
+  static_assert(kNumChannels == 2, "the half-band filters run both channels side by side");
   const ProcessingValues& pv = mValues;
   const double angle = mDerived.mAngle;
   const double sinAngle = mDerived.mSinAngle;
+  ChannelState& left = mChannels[0];
+  ChannelState& right = mChannels[1];
   for (int i = 0; i < nFrames; ++i)
   {
     DeriveFrameValues(pv.mDrive.load(kRelaxed), pv.mShapeDB.load(kRelaxed));
@@ -325,14 +301,44 @@ void SignalPath::ProcessShortBlock(double** inputs, double** outputs, int nFrame
     const double g = mDerived.mG, p1 = mDerived.mP1, p2 = mDerived.mP2;
 
     // Every input of the frame is read before any output is written, so in-place buffers work.
-    double x[kNumChannels];
+    double x[kNumChannels], d[kNumChannels], s[kNumChannels], dry[kNumChannels];
     for (int c = 0; c < kNumChannels; ++c)
+    {
       x[c] = inputs[c][i];
-    double y[kNumChannels];
+      d[c] = ((kDcOffset + x[c]) * inGain) * g;
+      dry[c] = x[c];
+    }
+    if (oversampling == 0)
+    {
+      for (int c = 0; c < kNumChannels; ++c)
+        s[c] = Saturate(d[c], angle, sinAngle);
+    }
+    else
+    {
+      double u0[kNumChannels], u1[kNumChannels];
+      HalfbandFir::InterpolateFrame(left.mUpFir, right.mUpFir, d, u0, u1);
+      double w0[kNumChannels], w1[kNumChannels];
+      for (int c = 0; c < kNumChannels; ++c)
+      {
+        w0[c] = Saturate(2.0 * u0[c], angle, sinAngle);
+        w1[c] = Saturate(2.0 * u1[c], angle, sinAngle);
+      }
+      HalfbandFir::DecimateFrame(left.mDownFir, right.mDownFir, w0, w1, s);
+      for (int c = 0; c < kNumChannels; ++c)
+        dry[c] = mChannels[c].mDryDelay.Process(x[c], kDryDelayLength);
+    }
+
     for (int c = 0; c < kNumChannels; ++c)
-      y[c] = ProcessFrame(x[c], inGain, outGain, mix, g, p1, p2, oversampling, angle, sinAngle, mChannels[c]);
-    for (int c = 0; c < kNumChannels; ++c)
-      outputs[c][i] = active ? y[c] - kDcOffset : x[c];
+    {
+      ChannelState& ch = mChannels[c];
+      double e = F(s[c]);
+      e = F(ch.mLowShelf.Process(e));
+      e = F(ch.mMidCut.Process(e));
+      e = F(ch.mHighShelf.Process(e));
+      const double wet = e / inGain;
+      const double y = ((((mix * wet) / p1) / p2) * outGain) / g + (1.0 - mix) * dry[c];
+      outputs[c][i] = active ? y - kDcOffset : x[c];
+    }
   }
 }
 
