@@ -185,20 +185,67 @@ void SignalPath::CurveOversampled(int c, int from, int to)
     dry[i] = ch.mDryDelay.Process(x[i], kDryDelayLength);
 }
 
-// The equaliser for the n frames of the run, the channels side by side.
+// Rounds both lanes to single precision and back.
+inline Pair F(Pair v)
+{
+  typedef float FloatPair __attribute__((vector_size(8)));
+  return __builtin_convertvector(__builtin_convertvector(v, FloatPair), Pair);
+}
+
+// One equaliser stage of both channels side by side, each lane stepping its own filter as
+// BiquadFilter::Process does.
+struct StagePair
+{
+  StagePair(const BiquadFilter& l, const BiquadFilter& r)
+    : mA0{l.mA0, r.mA0}
+    , mA1{l.mA1, r.mA1}
+    , mA2{l.mA2, r.mA2}
+    , mB1{l.mB1, r.mB1}
+    , mB2{l.mB2, r.mB2}
+    , mZ1{l.mZ1, r.mZ1}
+    , mZ2{l.mZ2, r.mZ2}
+  {
+  }
+
+  Pair Process(Pair x)
+  {
+    const Pair y = x * mA0 + mZ1;
+    mZ1 = ((x * mA1) + mZ2) - (y * mB1);
+    mZ2 = x * mA2 - y * mB2;
+    return y;
+  }
+
+  void Save(BiquadFilter& l, BiquadFilter& r) const
+  {
+    l.mZ1 = mZ1[0], r.mZ1 = mZ1[1];
+    l.mZ2 = mZ2[0], r.mZ2 = mZ2[1];
+  }
+
+  Pair mA0, mA1, mA2, mB1, mB2, mZ1, mZ2;
+};
+
+// The equaliser for the n frames of the run, both channels side by side.
 void SignalPath::Equalise(int n)
 {
-  const RunValues& rv = mRunValues;
+  static_assert(kNumChannels == 2, "the equaliser runs both channels side by side");
   RunSamples& rs = mRunSamples;
+  ChannelState& l = mChannels[0];
+  ChannelState& r = mChannels[1];
+  StagePair low(l.mLowShelf, r.mLowShelf);
+  StagePair mid(l.mMidCut, r.mMidCut);
+  StagePair high(l.mHighShelf, r.mHighShelf);
   for (int i = 0; i < n; ++i)
-    for (int c = 0; c < kNumChannels; ++c)
-    {
-      ChannelState& ch = mChannels[c];
-      double e = F(rs.mCurve[c][i]);
-      e = F(ch.mLowShelf.Process(e));
-      e = F(ch.mMidCut.Process(e));
-      rs.mWet[c][i] = F(ch.mHighShelf.Process(e));
-    }
+  {
+    Pair e = F(Pair{rs.mCurve[0][i], rs.mCurve[1][i]});
+    e = F(low.Process(e));
+    e = F(mid.Process(e));
+    e = F(high.Process(e));
+    rs.mWet[0][i] = e[0];
+    rs.mWet[1][i] = e[1];
+  }
+  low.Save(l.mLowShelf, r.mLowShelf);
+  mid.Save(l.mMidCut, r.mMidCut);
+  high.Save(l.mHighShelf, r.mHighShelf);
 }
 
 // The input gain divided out, the other gains, the mix and the bypass for the n frames of channel c's run,
