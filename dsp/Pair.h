@@ -22,3 +22,18 @@ inline Pair Splat(double v)
 {
   return Pair{v, v};
 }
+
+// LimitInput and LimitOutput of Saturate.h on both lanes.
+inline Pair LimitInput(Pair v)
+{
+  const Pair one = Splat(1.0), minusOne = Splat(-1.0);
+  const Pair low = v < one ? v : one;
+  return low > minusOne ? low : minusOne;
+}
+
+inline Pair LimitOutput(Pair u)
+{
+  const Pair one = Splat(1.0), minusOne = Splat(-1.0);
+  const Pair high = u > minusOne ? u : minusOne;
+  return high < one ? high : one;
+}

@@ -16,13 +16,6 @@ constexpr double kHighShelfHz = 8000.0;
 constexpr double kShelfQ = 0.404;
 constexpr double kMidCutQ = 0.505;
 
-inline uint64_t Bits(double v)
-{
-  uint64_t b;
-  std::memcpy(&b, &v, sizeof b);
-  return b;
-}
-
 // Rounds to single precision and back.
 inline double F(double v)
 {
@@ -68,7 +61,8 @@ SignalPath::SignalPath()
   mDerived.mFrameDrive = ~Bits(drive);
   mDerived.mFrameShape = ~Bits(shapeDB);
   DeriveBlockValues(drive);
-  DeriveFrameValues(drive, shapeDB);
+  DeriveDriveValues(drive);
+  DeriveShapeValue(shapeDB);
 }
 
 void SignalPath::DeriveBlockValues(double drive)
@@ -78,19 +72,17 @@ void SignalPath::DeriveBlockValues(double drive)
   mDerived.mAngleDrive = Bits(drive);
 }
 
-void SignalPath::DeriveFrameValues(double drive, double shapeDB)
+void SignalPath::DeriveDriveValues(double drive)
 {
-  if (Bits(drive) != mDerived.mFrameDrive)
-  {
-    mDerived.mG = drive / 10.0;
-    mDerived.mP1 = std::pow(10.0, (drive / 30.0) / 20.0);
-    mDerived.mFrameDrive = Bits(drive);
-  }
-  if (Bits(shapeDB) != mDerived.mFrameShape)
-  {
-    mDerived.mP2 = std::pow(10.0, (shapeDB / 3.0) / 20.0);
-    mDerived.mFrameShape = Bits(shapeDB);
-  }
+  mDerived.mG = drive / 10.0;
+  mDerived.mP1 = std::pow(10.0, (drive / 30.0) / 20.0);
+  mDerived.mFrameDrive = Bits(drive);
+}
+
+void SignalPath::DeriveShapeValue(double shapeDB)
+{
+  mDerived.mP2 = std::pow(10.0, (shapeDB / 3.0) / 20.0);
+  mDerived.mFrameShape = Bits(shapeDB);
 }
 
 void SignalPath::DesignEqualiser(double sampleRate, double shapeDB)
@@ -137,11 +129,21 @@ void SignalPath::CurveAtBaseRate(int c, int from, int to)
   double* dry = rs.mDry[c];
   const double angle = mDerived.mAngle;
   const double sinAngle = mDerived.mSinAngle;
-  for (int i = from; i < to; ++i)
+  int i = from;
+  for (; i + 2 <= to; i += 2)
+    StorePair(rs.mA + i, LimitInput(((Splat(kDcOffset) + LoadPair(x + i)) * LoadPair(rv.mInputGain + i)) *
+                                    LoadPair(rv.mG + i)) *
+                             Splat(angle));
+  for (; i < to; ++i)
     rs.mA[i] = LimitInput(((kDcOffset + x[i]) * rv.mInputGain[i]) * rv.mG[i]) * angle;
-  for (int i = from; i < to; ++i)
+  for (i = from; i < to; ++i)
     rs.mA[i] = std::sin(rs.mA[i]);
-  for (int i = from; i < to; ++i)
+  for (i = from; i + 2 <= to; i += 2)
+  {
+    StorePair(curve + i, LimitOutput(LoadPair(rs.mA + i) / Splat(sinAngle)));
+    StorePair(dry + i, LoadPair(x + i));
+  }
+  for (; i < to; ++i)
   {
     curve[i] = LimitOutput(rs.mA[i] / sinAngle);
     dry[i] = x[i];

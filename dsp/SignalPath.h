@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #include "ChannelState.h"
 #include "HalfbandFir.h"
@@ -92,7 +93,22 @@ private:
   };
 
   void DeriveBlockValues(double drive);
-  void DeriveFrameValues(double drive, double shapeDB);
+  // The frame values follow drive and Shape; recomputed only when their bits change.
+  void DeriveFrameValues(double drive, double shapeDB)
+  {
+    if (Bits(drive) != mDerived.mFrameDrive)
+      DeriveDriveValues(drive);
+    if (Bits(shapeDB) != mDerived.mFrameShape)
+      DeriveShapeValue(shapeDB);
+  }
+  void DeriveDriveValues(double drive);
+  void DeriveShapeValue(double shapeDB);
+  static uint64_t Bits(double v)
+  {
+    uint64_t b;
+    std::memcpy(&b, &v, sizeof b);
+    return b;
+  }
   void DesignEqualiser(double sampleRate, double shapeDB);
   void ReadRunValues(int n);
   void CurveAtBaseRate(int c, int from, int to);
