@@ -11,139 +11,6 @@ namespace
 constexpr double kPi = 3.141592653589793;
 }
 
-BiquadFilter::BiquadFilter(int32_t type, double fc, double q, double gainDB)
-  : mType(type)
-  , mFc(fc)
-  , mQ(q)
-  , mGainDB(gainDB)
-{
-  CalcCoefficients();
-  mZ1 = 0.0;
-  mZ2 = 0.0;
-}
-
-void BiquadFilter::SetAll(int32_t type, double fc, double q, double gainDB)
-{
-  mType = type;
-  mFc = fc;
-  mQ = q;
-  mGainDB = gainDB;
-  CalcCoefficients();
-}
-
-void BiquadFilter::SetResponseType(int32_t type)
-{
-  mType = type;
-  CalcCoefficients();
-}
-
-void BiquadFilter::SetFrequency(double fc)
-{
-  mFc = fc;
-  CalcCoefficients();
-}
-
-void BiquadFilter::SetQuality(double q)
-{
-  mQ = q;
-  CalcCoefficients();
-}
-
-void BiquadFilter::SetGainDB(double gainDB)
-{
-  mGainDB = gainDB;
-  CalcCoefficients();
-}
-
-void BiquadFilter::CalcCoefficients()
-{
-  if (mType < kLowPass || mType > kHighShelf)
-    return;
-
-  const double k = std::tan(kPi * mFc);
-  const double kk = k * k;
-
-  if (mType <= kNotch)
-  {
-    const double r = k / mQ;
-    const double n = 1.0 / (1.0 + r + kk);
-    mB1 = 2.0 * (kk - 1.0) * n;
-    mB2 = (1.0 - r + kk) * n;
-    switch (mType)
-    {
-    case kLowPass:
-      mA0 = kk * n;
-      mA1 = 2.0 * mA0;
-      mA2 = mA0;
-      break;
-    case kHighPass:
-      mA0 = n;
-      mA1 = -2.0 * n;
-      mA2 = n;
-      break;
-    case kBandPass:
-      mA0 = r * n;
-      mA1 = 0.0;
-      mA2 = -mA0;
-      break;
-    default: // kNotch
-      mA0 = (1.0 + kk) * n;
-      mA1 = 2.0 * (kk - 1.0) * n;
-      mA2 = mA0;
-      break;
-    }
-    return;
-  }
-
-  // Peak and shelves: a flat triple and a gain triple; a boost divides the gain triple by the flat one,
-  // a cut (negative or NaN gain) the flat one by the gain triple.
-  const double v = std::pow(10.0, std::fabs(mGainDB) / 20.0);
-  const double r = (1.0 / mQ) * k;
-  const double w = (v / mQ) * k;
-
-  const double flat[3] = {1.0 + r + kk, 2.0 * (kk - 1.0), 1.0 - r + kk};
-  double gain[3];
-  switch (mType)
-  {
-  case kPeak:
-    gain[0] = 1.0 + w + kk;
-    gain[1] = 2.0 * (kk - 1.0);
-    gain[2] = 1.0 - w + kk;
-    break;
-  case kLowShelf:
-  {
-    const double vkk = (v * k) * k;
-    gain[0] = 1.0 + w + vkk;
-    gain[1] = 2.0 * (vkk - 1.0);
-    gain[2] = 1.0 - w + vkk;
-    break;
-  }
-  default: // kHighShelf
-    gain[0] = v + w + kk;
-    gain[1] = 2.0 * (kk - v);
-    gain[2] = v - w + kk;
-    break;
-  }
-
-  const bool boost = mGainDB >= 0.0;
-  const double* num = boost ? gain : flat;
-  const double* den = boost ? flat : gain;
-  const double n = 1.0 / den[0];
-  mA0 = num[0] * n;
-  mA1 = num[1] * n;
-  mA2 = num[2] * n;
-  mB1 = den[1] * n;
-  mB2 = den[2] * n;
-}
-
-const double kHalfbandCoeffs[kHalfbandUniqueTaps] = {
-    0.0, -0.000005, 0.0, 0.000012, 0.0, -0.000025, 0.0, 0.000045, 0.0, -0.000075, 0.0, 0.000118,
-    0.0, -0.00018,  0.0, 0.000264, 0.0, -0.000377, 0.0, 0.000524, 0.0, -0.000713, 0.0, 0.000954,
-    0.0, -0.001255, 0.0, 0.001627, 0.0, -0.002082, 0.0, 0.002635, 0.0, -0.003301, 0.0, 0.004099,
-    0.0, -0.005051, 0.0, 0.006187, 0.0, -0.007542, 0.0, 0.009163, 0.0, -0.011119, 0.0, 0.013505,
-    0.0, -0.01647,  0.0, 0.020254, 0.0, -0.025272, 0.0, 0.032309, 0.0, -0.043056, 0.0, 0.061915,
-    0.0, -0.105047, 0.0, 0.317956, 0.5};
-
 double HalfbandFir::Process(double x)
 {
   mOffset = -mOffset;
@@ -166,27 +33,6 @@ void HalfbandFir::Clear()
     h = 0.0;
   for (double& c : mCoeffs)
     c = 0.0;
-}
-
-double DryDelay::Process(double x, int32_t length)
-{
-  // Never index past the buffer, whatever length the caller passes.
-  if (length > kDryDelayCapacity)
-    length = kDryDelayCapacity;
-  if (mWriteIndex >= length)
-    mWriteIndex = 0;
-  mLastOut = mBuffer[mWriteIndex];
-  mBuffer[mWriteIndex] = static_cast<double>(mGain) * x;
-  ++mWriteIndex;
-  return mLastOut;
-}
-
-void DryDelay::Restart()
-{
-  mWriteIndex = 0;
-  mLastOut = 0.0;
-  for (double& b : mBuffer)
-    b = 0.0;
 }
 
 namespace
@@ -381,7 +227,7 @@ void SignalPath::ResetProcessing()
   mDownFirL.Clear();
   mUpFirR.Clear();
   mDownFirR.Clear();
-  mDryDelayL.Restart();
-  mDryDelayR.Restart();
+  mDryDelayL.Reset();
+  mDryDelayR.Reset();
 }
 } // namespace baseline

@@ -7,6 +7,10 @@
 #include <atomic>
 #include <cstdint>
 
+#include "BiquadFilter.h"
+#include "DryDelay.h"
+#include "HalfbandFir.h"
+
 namespace baseline
 {
 enum EParams
@@ -21,71 +25,17 @@ enum EParams
   kNumParams
 };
 
-// Response types of BiquadFilter, stored in its mType field.
-enum EBiquadType : int32_t
-{
-  kLowPass = 0,
-  kHighPass,
-  kBandPass,
-  kNotch,
-  kPeak,
-  kLowShelf,
-  kHighShelf
-};
-
-// Second-order recursive filter in transposed direct form II:
-// H(z) = (a0 + a1 z^-1 + a2 z^-2) / (1 + b1 z^-1 + b2 z^-2).
-// A plain record: the fields are public and it is copied by value. Designs touch only the coefficients,
-// steps only the state words, so a redesign between two steps continues from the present state.
-class BiquadFilter
-{
-public:
-  // Pass-through coefficients; no design is run.
-  BiquadFilter() = default;
-  BiquadFilter(int32_t type, double fc, double q, double gainDB);
-
-  void SetAll(int32_t type, double fc, double q, double gainDB);
-  void SetResponseType(int32_t type);
-  void SetFrequency(double fc);
-  void SetQuality(double q);
-  void SetGainDB(double gainDB);
-
-  // Designs the five coefficients from mType, mFc, mQ and mGainDB. A type outside kLowPass..kHighShelf
-  // leaves them as they are.
-  void CalcCoefficients();
-
-  double Process(double x)
-  {
-    const double y = x * mA0 + mZ1;
-    mZ1 = ((x * mA1) + mZ2) - (y * mB1);
-    mZ2 = x * mA2 - y * mB2;
-    return y;
-  }
-
-  int32_t mType = kLowPass;
-  double mA0 = 1.0;
-  double mA1 = 0.0;
-  double mA2 = 0.0;
-  double mB1 = 0.0;
-  double mB2 = 0.0;
-  double mFc = 0.5; // frequency divided by the sample rate
-  double mQ = 0.707;
-  double mGainDB = 0.0; // used by kPeak, kLowShelf and kHighShelf only
-  double mZ1 = 0.0;
-  double mZ2 = 0.0;
-};
+// The second-order filter, the dry delay and the tap table are the signal path's own: none was changed.
+using ::BiquadFilter;
+using ::DryDelay;
+using ::kDenormalOffset;
+using ::kDryDelayLength;
+using ::kHalfbandCoeffs;
+using ::kHalfbandTaps;
 
 // 129-tap linear-phase half-band low-pass filter, used in pairs to interpolate and decimate by two around
 // the saturation curve. A tiny offset whose sign alternates call by call is added to every stored sample
 // and taken off the result, so that a silent input never decays into subnormal numbers.
-
-constexpr int kHalfbandTaps = 129;
-constexpr int kHalfbandUniqueTaps = kHalfbandTaps / 2 + 1; // taps 0..64; the rest mirror them
-constexpr double kDenormalOffset = 1e-15;
-
-// Taps 0 to 64; tap 128 - k equals tap k.
-extern const double kHalfbandCoeffs[kHalfbandUniqueTaps];
-
 class HalfbandFir
 {
 public:
@@ -102,29 +52,6 @@ public:
   // Slots 0..64 are refilled from kHalfbandCoeffs on every call, so a cleared filter works again at once;
   // slots 65..128 are only zeroed and never read.
   double mCoeffs[kHalfbandTaps];
-};
-
-constexpr int32_t kDryDelayCapacity = 44100;
-constexpr int32_t kDryDelayLength = 64;
-
-// Sample delay of fixed capacity whose length is given on every tick; keeps the dry path aligned with the
-// oversampled wet path.
-class DryDelay
-{
-public:
-  DryDelay() { Restart(); }
-
-  // One tick of a delay of `length` samples: returns the input of `length` ticks ago (0.0 until the line
-  // has filled). A length below 1 acts as 1; one above kDryDelayCapacity acts as kDryDelayCapacity.
-  double Process(double x, int32_t length);
-
-  // Back to the silent state of a newly built delay.
-  void Restart();
-
-  int32_t mWriteIndex = 0; // the slot that the next tick reads and then overwrites
-  double mLastOut = 0.0;
-  double mBuffer[kDryDelayCapacity];
-  float mGain = 1.0f;
 };
 
 constexpr int32_t kOversamplingFactor = 2;
