@@ -45,16 +45,17 @@ public:
   // computed from has the same bits as when it was computed.
   struct Derived
   {
-    double mAngle = 0.0;    // saturation angle of the block, (drive / 200) * pi
-    double mSinAngle = 0.0; // sin(mAngle)
-    uint64_t mAngleDrive = 0;
+    double mAngle = 0.0;      // saturation angle of the block, (drive / 200) * pi
+    double mSinAngle = 0.0;   // sin(mAngle)
+    uint64_t mAngleDrive = 0; // bits of the drive they were derived from
 
-    double mG = 0.0;  // drive factor, drive / 10
-    double mP1 = 0.0; // drive-dependent wet attenuation
-    uint64_t mFrameDrive = 0;
-    double mP2 = 0.0; // Shape-dependent wet attenuation
-    uint64_t mFrameShape = 0;
+    double mG = 0.0;          // drive factor, drive / 10
+    double mP1 = 0.0;         // drive-dependent wet attenuation
+    uint64_t mFrameDrive = 0; // bits of the drive mG and mP1 were derived from
+    double mP2 = 0.0;         // Shape-dependent wet attenuation
+    uint64_t mFrameShape = 0; // bits of the Shape amount mP2 was derived from
 
+    // The six designs follow the sample rate and the Shape amount with these bits.
     bool mEqualiserDesigned = false;
     uint64_t mEqualiserRate = 0;
     uint64_t mEqualiserShape = 0;
