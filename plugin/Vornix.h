@@ -21,8 +21,6 @@ public:
   void ProcessAudioBlock(iplug::sample** inputs, iplug::sample** outputs, int nFrames) override;
   void ResetProcessing() override;
 
-  const SignalPath& GetSignalPath() const { return mSignalPath; }
-
 private:
   SignalPath mSignalPath;
 };
