@@ -4,24 +4,39 @@
 #include <memory>
 #include <vector>
 
-#include "ParamIds.h"
+#include "BaselineSignalPath.h"
 #include "SignalPath.h"
 
 namespace
 {
 constexpr double kSampleRate = 48000.0;
 
-// Stereo blocks at 48 kHz with Vyre 50 and Shape 50. Arguments: oversampling (0 or 1), frames per block.
-void BM_ProcessAudioBlock(benchmark::State& state)
+// Vyre 50, Shape 50, oversampling on or off, on the optimised path and on the baseline.
+void Configure(SignalPath& path, bool oversampling)
 {
-  const double oversampling = static_cast<double>(state.range(0));
+  path.SetDrive(50.0);
+  path.SetShape(50.0);
+  path.SetOversampling(oversampling);
+  path.Reset();
+}
+
+void Configure(baseline::SignalPath& path, bool oversampling)
+{
+  path.OnParamChange(baseline::kDrive, 50.0);
+  path.OnParamChange(baseline::kShape, 50.0);
+  path.OnParamChange(baseline::kOversampling, oversampling ? 1.0 : 0.0);
+  path.ResetProcessing();
+}
+
+// Stereo blocks at 48 kHz. Arguments: oversampling (0 or 1), frames per block.
+template <typename Path>
+void ProcessBlocks(benchmark::State& state)
+{
+  const bool oversampling = state.range(0) != 0;
   const int nFrames = static_cast<int>(state.range(1));
 
-  auto path = std::make_unique<SignalPath>();
-  path->OnParamChange(kDrive, 50.0);
-  path->OnParamChange(kShape, 50.0);
-  path->OnParamChange(kOversampling, oversampling);
-  path->ResetProcessing();
+  auto path = std::make_unique<Path>();
+  Configure(*path, oversampling);
 
   // One second of a two-tone signal, fed block by block.
   std::vector<double> inL(static_cast<size_t>(kSampleRate)), inR(inL.size());
@@ -45,8 +60,22 @@ void BM_ProcessAudioBlock(benchmark::State& state)
     pos += nFrames;
   }
   state.SetItemsProcessed(state.iterations() * nFrames);
-  state.SetLabel(oversampling != 0.0 ? "oversampled, frames/s" : "base rate, frames/s");
+  state.SetLabel(oversampling ? "oversampled, frames/s" : "base rate, frames/s");
+}
+
+void BM_ProcessAudioBlock(benchmark::State& state)
+{
+  ProcessBlocks<SignalPath>(state);
+}
+
+// The straightforward implementation the optimised path replaced, with the same arguments.
+void BM_BaselineProcessAudioBlock(benchmark::State& state)
+{
+  ProcessBlocks<baseline::SignalPath>(state);
 }
 } // namespace
 
-BENCHMARK(BM_ProcessAudioBlock)->ArgNames({"oversampling", "frames"})->ArgsProduct({{0, 1}, {32, 512}});
+BENCHMARK(BM_ProcessAudioBlock)->ArgNames({"oversampling", "frames"})->ArgsProduct({{0, 1}, {1, 32, 512}});
+BENCHMARK(BM_BaselineProcessAudioBlock)
+    ->ArgNames({"oversampling", "frames"})
+    ->ArgsProduct({{0, 1}, {1, 32, 512}});

@@ -131,3 +131,12 @@ void BiquadFilter::CalcCoefficients()
   mB1 = den[1] * n;
   mB2 = den[2] * n;
 }
+
+void BiquadFilter::SetPassThrough()
+{
+  mA0 = 1.0;
+  mA1 = 0.0;
+  mA2 = 0.0;
+  mB1 = 0.0;
+  mB2 = 0.0;
+}

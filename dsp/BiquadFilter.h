@@ -35,6 +35,10 @@ public:
   // leaves them as they are.
   void CalcCoefficients();
 
+  // Pass-through coefficients (the output equals the input once the state words are spent); the design
+  // fields and the state words stay.
+  void SetPassThrough();
+
   double Process(double x)
   {
     const double y = x * mA0 + mZ1;

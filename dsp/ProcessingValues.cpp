@@ -2,64 +2,46 @@
 
 #include <cmath>
 
-#include "ParamIds.h"
-
 namespace
 {
-// Truncates v toward zero; false when v is NaN or its truncation does not fit in an int32.
-bool TruncateToInt32(double v, int32_t& n)
-{
-  if (!(v > -2147483649.0 && v < 2147483648.0))
-    return false;
-  n = static_cast<int32_t>(v);
-  return true;
+constexpr auto kRelaxed = std::memory_order_relaxed;
 }
-} // namespace
 
-void ProcessingValues::OnParamChange(int paramIdx, double value)
+// Each formula is evaluated as written: divisions, not multiplications by 0.05, 0.1 or 0.01, whose
+// results differ in the last bit for some values.
+
+void ProcessingValues::SetDrive(double vyre)
 {
-  constexpr auto kRelaxed = std::memory_order_relaxed;
-  int32_t n = 0;
-  switch (paramIdx)
-  {
-  case kDrive:
-    mDrive.store(value + 0.1, kRelaxed);
-    break;
-  case kInput:
-    mInputGain.store(std::pow(10.0, value / 20.0), kRelaxed);
-    break;
-  case kOutput:
-    mOutputGain.store(std::pow(10.0, value / 20.0), kRelaxed);
-    break;
-  case kShape:
-    mShapeDB.store(value / 10.0, kRelaxed);
-    break;
-  case kMix:
-    mMix.store(value / 100.0, kRelaxed);
-    break;
-  case kOversampling:
-    if (!TruncateToInt32(value, n))
-      break;
-    if (n == 0)
-    {
-      mOversampling.store(0, kRelaxed);
-      mLatencySamples.store(0, kRelaxed);
-    }
-    else if (n == 1)
-    {
-      mOversampling.store(kOversamplingFactor, kRelaxed);
-      mLatencySamples.store(kOversamplingLatency, kRelaxed);
-    }
-    break;
-  case kBypass:
-    if (!TruncateToInt32(value, n))
-      break;
-    if (n == 0)
-      mActive.store(1, kRelaxed);
-    else if (n == 1)
-      mActive.store(0, kRelaxed);
-    break;
-  default:
-    break;
-  }
+  mDrive.store(vyre + 0.1, kRelaxed);
+}
+
+void ProcessingValues::SetInputGain(double dB)
+{
+  mInputGain.store(std::pow(10.0, dB / 20.0), kRelaxed);
+}
+
+void ProcessingValues::SetOutputGain(double dB)
+{
+  mOutputGain.store(std::pow(10.0, dB / 20.0), kRelaxed);
+}
+
+void ProcessingValues::SetShape(double shape)
+{
+  mShapeDB.store(shape / 10.0, kRelaxed);
+}
+
+void ProcessingValues::SetMix(double percent)
+{
+  mMix.store(percent / 100.0, kRelaxed);
+}
+
+void ProcessingValues::SetOversampling(bool on)
+{
+  mOversampling.store(on ? kOversamplingFactor : 0, kRelaxed);
+  mLatencySamples.store(on ? kOversamplingLatency : 0, kRelaxed);
+}
+
+void ProcessingValues::SetBypass(bool on)
+{
+  mActive.store(on ? 0 : 1, kRelaxed);
 }

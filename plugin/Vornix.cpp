@@ -2,6 +2,7 @@
 
 #include "ParamIds.h"
 #include "ParameterDeclarations.h"
+#include "SwitchParameter.h"
 #include "VornixConfig.h"
 #include "VornixEditor.h"
 
@@ -17,8 +18,39 @@ Vornix::~Vornix() = default;
 
 void Vornix::OnParamChange(int paramIdx)
 {
-  if (const iplug::IParam* param = GetParam(paramIdx))
-    mSignalPath.OnParamChange(paramIdx, param->Value());
+  const iplug::IParam* param = GetParam(paramIdx);
+  if (!param)
+    return;
+  const double value = param->Value();
+  bool on = false;
+  switch (paramIdx)
+  {
+  case kDrive:
+    mSignalPath.SetDrive(value);
+    break;
+  case kInput:
+    mSignalPath.SetInputGain(value);
+    break;
+  case kOutput:
+    mSignalPath.SetOutputGain(value);
+    break;
+  case kShape:
+    mSignalPath.SetShape(value);
+    break;
+  case kMix:
+    mSignalPath.SetMix(value);
+    break;
+  case kOversampling:
+    if (vornix::ReadSwitch(value, on))
+      mSignalPath.SetOversampling(on);
+    break;
+  case kBypass:
+    if (vornix::ReadSwitch(value, on))
+      mSignalPath.SetBypass(on);
+    break;
+  default:
+    break;
+  }
 }
 
 void Vornix::ProcessAudioBlock(iplug::sample** inputs, iplug::sample** outputs, int nFrames)
@@ -30,5 +62,5 @@ void Vornix::ProcessAudioBlock(iplug::sample** inputs, iplug::sample** outputs, 
 
 void Vornix::ResetProcessing()
 {
-  mSignalPath.ResetProcessing();
+  mSignalPath.Reset();
 }

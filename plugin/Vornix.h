@@ -11,7 +11,7 @@ public:
   ~Vornix() override;
 
   using iplug::IPlugAAX::OnParamChange;
-  /** Maps the parameter's new plain value to the processing values. */
+  /** Hands the parameter's new plain value to the signal path's setter for it. */
   void OnParamChange(int paramIdx) override;
 
   /** The insert's state: the editor block, then the parameter block. */
@@ -20,8 +20,6 @@ public:
 
   void ProcessAudioBlock(iplug::sample** inputs, iplug::sample** outputs, int nFrames) override;
   void ResetProcessing() override;
-
-  const SignalPath& GetSignalPath() const { return mSignalPath; }
 
 private:
   SignalPath mSignalPath;

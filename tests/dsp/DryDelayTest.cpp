@@ -70,12 +70,12 @@ TEST(DryDelay, LengthOfOneOrBelowDelaysByOneSample)
   }
 }
 
-TEST(DryDelay, RestartMidRunReleasesNothingStoredBefore)
+TEST(DryDelay, ResetMidRunReleasesNothingStoredBefore)
 {
   auto d = NewDelay();
   for (double x : Inputs(100))
     d->Process(x, kDryDelayLength);
-  d->Restart();
+  d->Reset();
   EXPECT_EQ(d->mWriteIndex, 0);
   EXPECT_EQ(d->mLastOut, 0.0);
   EXPECT_EQ(d->mGain, 1.0f);

@@ -33,7 +33,7 @@ struct PathRunner
   std::unique_ptr<SignalPath> mPath = std::make_unique<SignalPath>();
   double mSampleRate = 48000.0;
 
-  void Set(int paramIdx, double value) { mPath->OnParamChange(paramIdx, value); }
+  SignalPath& Path() { return *mPath; }
 
   // Runs one block; the outputs are resized to the inputs' length.
   int Run(const std::vector<double>& inL, const std::vector<double>& inR, std::vector<double>& outL,

@@ -27,7 +27,7 @@ TEST(HalfbandFir, TapTableMatchesTheModel)
 }
 
 // The sum runs in increasing tap order, so the result matches the model's convolution bit for bit; a
-// clear in between returns both to silence with the offset running on.
+// reset in between returns both to silence with the offset running on.
 TEST(HalfbandFir, MatchesTheModelBitForBit)
 {
   const std::vector<double> x = TestSignal(400, 96000.0, 1000.0, 30000.0, 1.3);
@@ -37,7 +37,7 @@ TEST(HalfbandFir, MatchesTheModelBitForBit)
   {
     if (n == 250)
     {
-      f.Clear();
+      f.Reset();
       m.mStored.assign(m.mStored.size() + 128, 0.0); // only silence within reach of the taps
     }
     ASSERT_EQ(Bits(f.Process(x[n])), Bits(m.Step(x[n]))) << n;
@@ -120,15 +120,15 @@ TEST(HalfbandFir, ConstantInputSettlesOnTheTapSum)
   }
 }
 
-// Clear silences the history but not the offset: the alternation goes on from the sign it had.
-TEST(HalfbandFir, ClearKeepsTheOffsetAlternating)
+// Reset silences the history but not the offset: the alternation goes on from the sign it had.
+TEST(HalfbandFir, ResetKeepsTheOffsetAlternating)
 {
   HalfbandFir f;
   for (int n = 0; n < 3; ++n)
     f.Process(0.25);
   ASSERT_EQ(f.mOffset, -kDenormalOffset);
 
-  f.Clear();
+  f.Reset();
   EXPECT_EQ(f.mOffset, -kDenormalOffset);
   EXPECT_EQ(f.Process(0.25), -1e-15); // flipped to +1e-15, only slot 0 filled
   EXPECT_EQ(f.mOffset, kDenormalOffset);

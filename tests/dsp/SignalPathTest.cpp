@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "DspTestUtil.h"
-#include "ParamIds.h"
 #include "Saturate.h"
 #include "SignalPath.h"
 
@@ -19,10 +18,10 @@ const double kInf = std::numeric_limits<double>::infinity();
 // Away from the defaults, so that every stage contributes.
 void Colour(PathRunner& r)
 {
-  r.Set(kDrive, 70.0);
-  r.Set(kInput, 4.0);
-  r.Set(kOutput, 12.0);
-  r.Set(kShape, 60.0);
+  r.Path().SetDrive(70.0);
+  r.Path().SetInputGain(4.0);
+  r.Path().SetOutputGain(12.0);
+  r.Path().SetShape(60.0);
 }
 
 void ExpectSameBits(const std::vector<double>& a, const std::vector<double>& b)
@@ -89,8 +88,8 @@ TEST(SignalPath, MixZeroPassesTheDrySignal)
     SCOPED_TRACE(oversampling);
     PathRunner r;
     Colour(r);
-    r.Set(kMix, 0.0);
-    r.Set(kOversampling, oversampling);
+    r.Path().SetMix(0.0);
+    r.Path().SetOversampling(oversampling != 0.0);
     const int delay = oversampling == 1.0 ? kDryDelayLength : 0;
     const std::vector<double> inL = TestSignal(300, r.mSampleRate, 200.0, 3000.0, 0.9);
     const std::vector<double> inR = TestSignal(300, r.mSampleRate, 330.0, 7000.0, 0.4);
@@ -111,10 +110,10 @@ TEST(SignalPath, BypassCopiesInputAndKeepsStateRunning)
   for (PathRunner* r : {&bypassed, &active})
   {
     Colour(*r);
-    r->Set(kMix, 60.0);
-    r->Set(kOversampling, 1.0);
+    r->Path().SetMix(60.0);
+    r->Path().SetOversampling(true);
   }
-  bypassed.Set(kBypass, 1.0);
+  bypassed.Path().SetBypass(true);
 
   std::vector<double> inL = TestSignal(200, 48000.0, 100.0, 5000.0, 0.8);
   const std::vector<double> inR = TestSignal(200, 48000.0, 60.0, 900.0, 1.5);
@@ -128,7 +127,7 @@ TEST(SignalPath, BypassCopiesInputAndKeepsStateRunning)
   ExpectSameBits(rr, inR);
   active.Run(inL, inR, l2, r2);
 
-  bypassed.Set(kBypass, 0.0);
+  bypassed.Path().SetBypass(false);
   const std::vector<double> nextL = TestSignal(300, 48000.0, 440.0, 2000.0, 0.5);
   EXPECT_EQ(bypassed.Run(nextL, nextL, l, rr), 64);
   active.Run(nextL, nextL, l2, r2);
@@ -143,17 +142,19 @@ TEST(SignalPath, NonPositiveFrameCountOnlyDesignsAndReportsLatency)
   {
     SCOPED_TRACE(n);
     PathRunner r;
-    r.Set(kDrive, 50.0);
-    r.Set(kShape, 30.0);
-    r.Set(kOversampling, 1.0);
+    r.Path().SetDrive(50.0);
+    r.Path().SetShape(30.0);
+    r.Path().SetOversampling(true);
     double* none[2] = {nullptr, nullptr};
     EXPECT_EQ(r.mPath->ProcessAudioBlock(none, none, n, 44100.0), 64);
 
     const SignalPath& p = *r.mPath;
-    EXPECT_EQ(p.mValues.mAngle, (50.1 / 200.0) * kPi);
-    EXPECT_EQ(p.mValues.mSinAngle, std::sin((50.1 / 200.0) * kPi));
-    const BiquadFilter* filters[] = {&p.mLowShelfL, &p.mLowShelfR,  &p.mMidCutL,
-                                     &p.mMidCutR,   &p.mHighShelfL, &p.mHighShelfR};
+    EXPECT_EQ(p.mDerived.mAngle, (50.1 / 200.0) * kPi);
+    EXPECT_EQ(p.mDerived.mSinAngle, std::sin((50.1 / 200.0) * kPi));
+    const ChannelState& left = p.mChannels[0];
+    const ChannelState& right = p.mChannels[1];
+    const BiquadFilter* filters[] = {&left.mLowShelf, &right.mLowShelf, &left.mMidCut,
+                                     &right.mMidCut,  &left.mHighShelf, &right.mHighShelf};
     const int32_t types[] = {kLowShelf, kLowShelf, kPeak, kPeak, kHighShelf, kHighShelf};
     const double fcs[] = {100.0, 100.0, 300.0, 300.0, 8000.0, 8000.0};
     for (int k = 0; k < 6; ++k)
@@ -173,9 +174,11 @@ TEST(SignalPath, ShapeZeroGivesThePeakFiltersNegativeZero)
   PathRunner r;
   double* none[2] = {nullptr, nullptr};
   r.mPath->ProcessAudioBlock(none, none, 0, 48000.0);
-  EXPECT_EQ(Bits(r.mPath->mMidCutL.mGainDB), Bits(-0.0));
-  EXPECT_EQ(Bits(r.mPath->mMidCutR.mGainDB), Bits(-0.0));
-  EXPECT_EQ(Bits(r.mPath->mMidCutL.mA1), Bits(r.mPath->mMidCutL.mB1));
+  for (const ChannelState& ch : r.mPath->mChannels)
+  {
+    EXPECT_EQ(Bits(ch.mMidCut.mGainDB), Bits(-0.0));
+    EXPECT_EQ(Bits(ch.mMidCut.mA1), Bits(ch.mMidCut.mB1));
+  }
 }
 
 TEST(SignalPath, LatencyFollowsOversamplingAndBypass)
@@ -188,8 +191,8 @@ TEST(SignalPath, LatencyFollowsOversamplingAndBypass)
   for (const Case& c : {Case{0, 0, 0}, Case{1, 0, 64}, Case{1, 1, 0}, Case{0, 1, 0}})
   {
     PathRunner r;
-    r.Set(kOversampling, c.mOversampling);
-    r.Set(kBypass, c.mBypass);
+    r.Path().SetOversampling(c.mOversampling != 0.0);
+    r.Path().SetBypass(c.mBypass != 0.0);
     std::vector<double> l, rr;
     EXPECT_EQ(r.Run(std::vector<double>(16, 0.1), std::vector<double>(16, 0.1), l, rr), c.mLatency)
         << c.mOversampling << " " << c.mBypass;
@@ -201,17 +204,17 @@ TEST(SignalPath, OversamplingSwitchedOnAfterResetStartsSilent)
 {
   PathRunner r;
   Colour(r);
-  r.Set(kMix, 0.0);
+  r.Path().SetMix(0.0);
   const std::vector<double> in = TestSignal(200, 48000.0, 250.0, 4000.0, 0.7);
   std::vector<double> l, rr;
 
-  r.Set(kOversampling, 1.0);
+  r.Path().SetOversampling(true);
   EXPECT_EQ(r.Run(in, in, l, rr), 64);
-  r.Set(kOversampling, 0.0);
+  r.Path().SetOversampling(false);
   EXPECT_EQ(r.Run(in, in, l, rr), 0);
 
-  r.mPath->ResetProcessing();
-  r.Set(kOversampling, 1.0);
+  r.mPath->Reset();
+  r.Path().SetOversampling(true);
   EXPECT_EQ(r.Run(in, in, l, rr), 64);
   for (int i = 0; i < 200; ++i)
   {
@@ -225,29 +228,29 @@ TEST(SignalPath, ResetSilencesHalfbandsAndDelaysOnly)
 {
   PathRunner r;
   Colour(r);
-  r.Set(kOversampling, 1.0);
+  r.Path().SetOversampling(true);
   const std::vector<double> in = TestSignal(100, 48000.0, 250.0, 4000.0, 0.7);
   std::vector<double> l, rr;
   r.Run(in, in, l, rr);
 
   SignalPath& p = *r.mPath;
-  const double offset = p.mUpFirL.mOffset;
-  const BiquadFilter shelf = p.mLowShelfL;
-  p.ResetProcessing();
-  for (const HalfbandFir* f : {&p.mUpFirL, &p.mDownFirL, &p.mUpFirR, &p.mDownFirR})
+  const double offset = p.mChannels[0].mUpFir.mOffset;
+  const BiquadFilter shelf = p.mChannels[0].mLowShelf;
+  p.Reset();
+  for (const ChannelState& ch : p.mChannels)
   {
-    EXPECT_EQ(f->mOffset, offset);
-    for (double h : f->mHistory)
-      ASSERT_EQ(h, 0.0);
-  }
-  for (const DryDelay* d : {&p.mDryDelayL, &p.mDryDelayR})
-  {
-    EXPECT_EQ(d->mWriteIndex, 0);
+    for (const HalfbandFir* f : {&ch.mUpFir, &ch.mDownFir})
+    {
+      EXPECT_EQ(f->mOffset, offset);
+      for (int age = 0; age < kHalfbandTaps; ++age)
+        ASSERT_EQ(f->History(age), 0.0);
+    }
+    EXPECT_EQ(ch.mDryDelay.mWriteIndex, 0);
     for (int i = 0; i < kDryDelayLength; ++i)
-      ASSERT_EQ(d->mBuffer[i], 0.0);
+      ASSERT_EQ(ch.mDryDelay.mBuffer[i], 0.0);
   }
-  EXPECT_EQ(Bits(p.mLowShelfL.mZ1), Bits(shelf.mZ1));
-  EXPECT_EQ(Bits(p.mLowShelfL.mZ2), Bits(shelf.mZ2));
+  EXPECT_EQ(Bits(p.mChannels[0].mLowShelf.mZ1), Bits(shelf.mZ1));
+  EXPECT_EQ(Bits(p.mChannels[0].mLowShelf.mZ2), Bits(shelf.mZ2));
   EXPECT_EQ(p.mValues.mOversampling, 2);
 }
 
@@ -260,8 +263,8 @@ TEST(SignalPath, NanInputReachesTheOutputThroughTheDryShare)
     {
       SCOPED_TRACE(testing::Message() << "oversampling " << oversampling << " mix " << mix);
       PathRunner r;
-      r.Set(kMix, mix);
-      r.Set(kOversampling, oversampling);
+      r.Path().SetMix(mix);
+      r.Path().SetOversampling(oversampling != 0.0);
       std::vector<double> in = TestSignal(200, 48000.0, 300.0, 1200.0, 0.5);
       in[10] = kNan;
       std::vector<double> l, rr;
@@ -284,8 +287,8 @@ TEST(SignalPath, BlockSplitDoesNotChangeTheOutput)
     for (PathRunner* r : {&whole, &split})
     {
       Colour(*r);
-      r->Set(kMix, 80.0);
-      r->Set(kOversampling, oversampling);
+      r->Path().SetMix(80.0);
+      r->Path().SetOversampling(oversampling != 0.0);
     }
     std::vector<double> wholeL, wholeR;
     whole.Run(inL, inR, wholeL, wholeR);
@@ -312,8 +315,8 @@ TEST(SignalPath, InPlaceBuffersGiveTheSameOutput)
   for (PathRunner* r : {&a, &b})
   {
     Colour(*r);
-    r->Set(kMix, 50.0);
-    r->Set(kOversampling, 1.0);
+    r->Path().SetMix(50.0);
+    r->Path().SetOversampling(true);
   }
   const std::vector<double> inL = TestSignal(150, 48000.0, 90.0, 6000.0, 0.9);
   const std::vector<double> inR = TestSignal(150, 48000.0, 150.0, 1100.0, 0.6);

@@ -7,6 +7,7 @@
 #include <limits>
 #include <thread>
 
+#include "../plugin/RendersLike.h"
 #include "AaxInstance.h"
 #include "IGraphics.h"
 #include "ModuleEntry.h"
@@ -174,7 +175,9 @@ TEST_F(EditorTest, AVerticalDragOf372PointsCrossesTheWholeRangeAndShowsTheBubble
   mWindow.Drag(88, 100, 88, 100 - 372);
   EXPECT_EQ(mInstance.Plugin().GetParam(kInput)->Value(), 24.0);
   EXPECT_EQ(mInstance.mController.Delegate().HostValue("2"), 1.0);
-  EXPECT_EQ(mInstance.Plugin().GetSignalPath().mValues.mInputGain.load(), std::pow(10.0, 24.0 / 20.0));
+  auto expected = vornix::testing::MakeReference();
+  expected->SetInputGain(24.0);
+  EXPECT_TRUE(vornix::testing::RendersLike(mInstance.Plugin(), *expected));
   const std::vector<std::string> events = mInstance.mController.Delegate().TakeEvents();
   ASSERT_FALSE(events.empty());
   EXPECT_EQ(events.front(), "touch 2");
@@ -226,7 +229,9 @@ TEST_F(EditorTest, SwitchesToggleAndOnlyOversamplingShowsTheBubble)
   mWindow.Click(390, 160);
   EXPECT_EQ(mInstance.Plugin().GetParam(kBypass)->Value(), 1.0);
   EXPECT_FALSE(g.GetTooltip(text, x, y));
-  EXPECT_EQ(mInstance.Plugin().GetSignalPath().mValues.mActive.load(), 0);
+  auto expected = vornix::testing::MakeReference();
+  expected->SetBypass(true);
+  EXPECT_TRUE(vornix::testing::RendersLike(mInstance.Plugin(), *expected));
   mWindow.Click(390, 160);
   EXPECT_EQ(mInstance.Plugin().GetParam(kBypass)->Value(), 0.0);
 

@@ -3,14 +3,20 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <vector>
 
 #include "ParamIds.h"
+#include "RendersLike.h"
+#include "SwitchParameter.h"
 #include "Vornix.h"
 
 namespace
 {
+
+using vornix::testing::MakeReference;
+using vornix::testing::RendersLike;
 
 // Records every hook call, then runs the plug-in's own hook.
 class RecordingVornix : public Vornix
@@ -58,10 +64,8 @@ TEST(HookTest, ConstructionAndInitialisationCallNoHook)
   RecordingVornix plugin;
   plugin.InitializeProcessing(48000.0, 64);
   EXPECT_TRUE(plugin.mCalls.empty());
-  const ProcessingValues& v = plugin.GetSignalPath().mValues;
-  EXPECT_EQ(v.mDrive.load(), 0.1);
-  EXPECT_EQ(v.mMix.load(), 1.0);
-  EXPECT_EQ(v.mActive.load(), 1);
+  auto defaults = MakeReference();
+  EXPECT_TRUE(RendersLike(plugin, *defaults));
 }
 
 TEST(HookTest, HostChangesReachTheProcessingValuesAfterTheValueIsStored)
@@ -72,12 +76,80 @@ TEST(HookTest, HostChangesReachTheProcessingValuesAfterTheValueIsStored)
   plugin.SetParameterValuePlain(kOversampling, 0.7);
   plugin.SetParameterValuePlain(kMix, 250.0);
   EXPECT_EQ(plugin.mCalls, (std::vector<int>{kDrive, kInput, kOversampling, kMix}));
-  const ProcessingValues& v = plugin.GetSignalPath().mValues;
-  EXPECT_EQ(v.mDrive.load(), 50.0 + 0.1);
-  EXPECT_EQ(v.mInputGain.load(), std::pow(10.0, 12.0 / 20.0));
-  EXPECT_EQ(v.mOversampling.load(), 2); // 0.7 rounds to the step 1
-  EXPECT_EQ(v.mLatencySamples.load(), 64);
-  EXPECT_EQ(v.mMix.load(), 1.0); // clamped to 100 before the hook ran
+  auto expected = MakeReference();
+  expected->SetDrive(50.0);
+  expected->SetInputGain(12.0);
+  expected->SetOversampling(true); // 0.7 rounds to the step 1
+  expected->SetMix(100.0);         // clamped to 100 before the hook ran
+  EXPECT_TRUE(RendersLike(plugin, *expected));
+  EXPECT_EQ(plugin.mLatencyReports, (std::vector<int>{64}));
+}
+
+// Every parameter reaches its own setter and no other: each case renders like a signal path given only
+// that setting.
+TEST(HookTest, EachParameterReachesItsSetter)
+{
+  struct Case
+  {
+    int mIdx;
+    double mValue;
+    void (*mSet)(SignalPath&);
+  };
+  const Case cases[] = {
+      {kDrive, 80.0, [](SignalPath& p) { p.SetDrive(80.0); }},
+      {kInput, -7.0, [](SignalPath& p) { p.SetInputGain(-7.0); }},
+      {kOutput, 5.0, [](SignalPath& p) { p.SetOutputGain(5.0); }},
+      {kShape, 70.0, [](SignalPath& p) { p.SetShape(70.0); }},
+      {kMix, 40.0, [](SignalPath& p) { p.SetMix(40.0); }},
+      {kOversampling, 1.0, [](SignalPath& p) { p.SetOversampling(true); }},
+      {kBypass, 1.0, [](SignalPath& p) { p.SetBypass(true); }},
+  };
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.mIdx);
+    RecordingVornix plugin;
+    plugin.InitializeProcessing(44100.0, 256);
+    plugin.SetParameterValuePlain(c.mIdx, c.mValue);
+    auto expected = MakeReference();
+    c.mSet(*expected);
+    EXPECT_TRUE(RendersLike(plugin, *expected));
+  }
+}
+
+// Oversampling and Bypass values truncate toward zero; only 0 and 1 count, anything else changes nothing.
+TEST(HookTest, SwitchValuesTruncateAndIgnoreOtherValues)
+{
+  const double nan = std::nan("");
+  const double inf = std::numeric_limits<double>::infinity();
+  struct Case
+  {
+    double mValue;
+    bool mRead, mOn;
+  };
+  const Case cases[] = {
+      {1.0, true, true},
+      {1.5, true, true},
+      {1.9, true, true},
+      {0.0, true, false},
+      {0.5, true, false},
+      {-0.5, true, false},
+      {-0.0, true, false},
+      {2.0, false, false},
+      {-1.0, false, false},
+      {nan, false, false},
+      {inf, false, false},
+      {-inf, false, false},
+      {4294967296.0, false, false}, // 2^32: wraps to 0 if narrowed through 64 bits
+      {4294967297.0, false, false}, // 2^32 + 1: would wrap to 1
+  };
+  for (const Case& c : cases)
+    for (bool prior : {false, true})
+    {
+      SCOPED_TRACE(testing::Message() << c.mValue << " prior " << prior);
+      bool on = prior;
+      EXPECT_EQ(vornix::ReadSwitch(c.mValue, on), c.mRead);
+      EXPECT_EQ(on, c.mRead ? c.mOn : prior);
+    }
 }
 
 TEST(HookTest, IndicesOutsideTheListReadNoParameter)
@@ -86,7 +158,8 @@ TEST(HookTest, IndicesOutsideTheListReadNoParameter)
   plugin.OnParamChange(kNumParams);
   plugin.OnParamChange(-1);
   plugin.SetParameterValuePlain(99, 1.0);
-  EXPECT_EQ(plugin.GetSignalPath().mValues.mDrive.load(), 0.1);
+  auto defaults = MakeReference();
+  EXPECT_TRUE(RendersLike(plugin, *defaults));
 }
 
 TEST(HookTest, LatencyIsReportedOnceWhenItChanges)

@@ -5,11 +5,14 @@
 
 #include "AaxInstance.h"
 #include "ParamIds.h"
+#include "RendersLike.h"
 
 namespace
 {
 
 using vornix::testing::AaxInstance;
+using vornix::testing::MakeReference;
+using vornix::testing::RendersLike;
 
 std::string ValueString(AAX_IEffectParameters& parameters, const char* id)
 {
@@ -56,8 +59,9 @@ TEST(HostTrafficTest, TheMasterBypassAndTheSevenParametersAreAnnounced)
   EXPECT_EQ(ValueString(parameters, "5"), "100.00 %");
   EXPECT_EQ(ValueString(parameters, "6"), "0");
   EXPECT_EQ(ValueString(parameters, "MasterBypassID"), "on");
-  // Announcing and initialising call no parameter-change hook: the processing values are the starting ones.
-  EXPECT_EQ(instance.Plugin().GetSignalPath().mValues.mDrive.load(), 0.1);
+  // Announcing and initialising call no parameter-change hook: the plug-in processes with the defaults.
+  auto defaults = MakeReference();
+  EXPECT_TRUE(RendersLike(instance.Plugin(), *defaults));
 }
 
 TEST(HostTrafficTest, HostChangesArriveNormalisedAndReachTheHook)
@@ -66,7 +70,9 @@ TEST(HostTrafficTest, HostChangesArriveNormalisedAndReachTheHook)
   auto& parameters = instance.Parameters();
   EXPECT_EQ(parameters.SetParameterNormalizedValue("3", 0.75), AAX_SUCCESS);
   EXPECT_EQ(instance.Plugin().GetParam(kOutput)->Value(), 12.0);
-  EXPECT_EQ(instance.Plugin().GetSignalPath().mValues.mOutputGain.load(), std::pow(10.0, 12.0 / 20.0));
+  auto expected = MakeReference();
+  expected->SetOutputGain(12.0);
+  EXPECT_TRUE(RendersLike(instance.Plugin(), *expected));
   double normalized = 0;
   parameters.GetParameterNormalizedValue("3", &normalized);
   EXPECT_EQ(normalized, 0.75);
@@ -87,7 +93,9 @@ TEST(HostTrafficTest, HostChangesArriveNormalisedAndReachTheHook)
   EXPECT_EQ(instance.Plugin().GetParam(kMix)->Value(), 100.0);
   parameters.GetParameterValueFromString("6", &normalized, "0.5");
   parameters.SetParameterNormalizedValue("6", normalized);
-  EXPECT_EQ(instance.Plugin().GetSignalPath().mValues.mOversampling.load(), 2);
+  std::vector<std::vector<float>> in(2, std::vector<float>(16)), out(2, std::vector<float>(16));
+  instance.Render(in, out);
+  EXPECT_EQ(instance.mController.TakeLatencyReports(), (std::vector<int32_t>{64})); // oversampling on
 
   for (const char* bad : {"0", "8", "x", "1x", "", "-1"})
     EXPECT_EQ(parameters.SetParameterNormalizedValue(bad, 0.5), AAX_ERROR_INVALID_PARAMETER_ID) << bad;
@@ -116,7 +124,9 @@ TEST(HostTrafficTest, EditorChangesReachTheHostsCopyBetweenTouchAndRelease)
   EXPECT_EQ(instance.mController.Delegate().TakeEvents(),
             (std::vector<std::string>{"touch 4", "value 4", "release 4"}));
   EXPECT_EQ(instance.mController.Delegate().HostValue("4"), 0.25);
-  EXPECT_EQ(plugin.GetSignalPath().mValues.mShapeDB.load(), 25.0 / 10.0);
+  auto expected = MakeReference();
+  expected->SetShape(25.0);
+  EXPECT_TRUE(RendersLike(plugin, *expected));
 }
 
 TEST(HostTrafficTest, MonoRendersSilenceIntoTheSecondInputAndDiscardsTheSecondOutput)
@@ -139,31 +149,40 @@ TEST(HostTrafficTest, MonoRendersSilenceIntoTheSecondInputAndDiscardsTheSecondOu
 
 TEST(HostTrafficTest, TheMasterBypassPassesInputThroughTheLatencyDelayWithoutProcessing)
 {
-  AaxInstance instance;
-  auto& parameters = instance.Parameters();
-  parameters.SetParameterNormalizedValue("6", 1.0); // oversampling: latency 64
+  AaxInstance instance, unbypassed;
   constexpr int kFrames = 256;
   std::vector<std::vector<float>> in(2, std::vector<float>(kFrames)), out(2, std::vector<float>(kFrames));
+  std::vector<std::vector<float>> expected = out;
   int t = 0;
   auto fill = [&]
   {
     for (int i = 0; i < kFrames; ++i, ++t)
       in[0][i] = in[1][i] = static_cast<float>(t) / 1024.0f;
   };
+  for (AaxInstance* i : {&instance, &unbypassed})
+    i->Parameters().SetParameterNormalizedValue("6", 1.0); // oversampling: latency 64
   fill();
   instance.Render(in, out);
+  unbypassed.Render(in, expected);
   ASSERT_EQ(instance.mController.TakeLatencyReports(), (std::vector<int32_t>{64}));
 
+  auto& parameters = instance.Parameters();
   parameters.SetParameterNormalizedValue("MasterBypassID", 1.0);
   EXPECT_EQ(ValueString(parameters, "MasterBypassID"), "bypass");
-  const double angle = instance.Plugin().GetSignalPath().mValues.mAngle;
   parameters.SetParameterNormalizedValue("1", 1.0);
   fill();
   instance.Render(in, out);
   for (int i = 0; i < kFrames; ++i)
     ASSERT_EQ(out[1][i], static_cast<float>(kFrames + i - 64) / 1024.0f) << i;
-  // Block processing did not run: the block-start values still follow the old drive.
-  EXPECT_EQ(instance.Plugin().GetSignalPath().mValues.mAngle, angle);
+
+  // Block processing did not run: once the master bypass is off again, the instance goes on from where it
+  // was before the bypassed block, like one that never saw that block.
+  parameters.SetParameterNormalizedValue("MasterBypassID", 0.0);
+  unbypassed.Parameters().SetParameterNormalizedValue("1", 1.0);
+  fill();
+  instance.Render(in, out);
+  unbypassed.Render(in, expected);
+  EXPECT_EQ(out, expected);
 }
 
 } // namespace

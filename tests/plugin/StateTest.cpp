@@ -52,8 +52,7 @@ TEST(StateTest, ARestoreRoundTripsAndTellsTheHostEveryValue)
   int32_t changes = 0;
   target.Parameters().GetNumberOfChanges(&changes);
   EXPECT_EQ(changes, 1);
-  // The processing values follow: oversampling on, and the next block reports 64.
-  EXPECT_EQ(target.Plugin().GetSignalPath().mValues.mLatencySamples.load(), 64);
+  // The signal path follows: oversampling on, and the next block reports 64.
   std::vector<std::vector<float>> in(2, std::vector<float>(16)), out(2, std::vector<float>(16));
   target.Render(in, out);
   EXPECT_EQ(target.mController.TakeLatencyReports(), (std::vector<int32_t>{64}));
