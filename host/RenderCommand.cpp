@@ -56,16 +56,8 @@ bool ParseRenderOptions(const std::vector<std::string>& args, RenderOptions& opt
   parser.AddOption("--set", options.mSettings);
   parser.AddOption("--at", options.mTimedSettings);
   parser.AddOption("--chunk", options.mChunkPath);
-  if (!parser.Parse(args, error))
-    return false;
-  if (parser.Positional().size() != 2)
-  {
-    error = "render expects IN.wav and OUT.wav";
-    return false;
-  }
-  options.mInPath = parser.Positional()[0];
-  options.mOutPath = parser.Positional()[1];
-  return true;
+  return parser.Parse(args, {&options.mInPath, &options.mOutPath}, "render expects IN.wav and OUT.wav",
+                      error);
 }
 
 } // namespace

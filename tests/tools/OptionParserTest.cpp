@@ -49,6 +49,37 @@ Parsed Parse(const std::vector<std::string>& args)
   return parsed;
 }
 
+TEST(OptionParserTest, AFixedNumberOfPositionalArgumentsIsCheckedAfterTheOptions)
+{
+  const struct
+  {
+    std::vector<std::string> mArgs;
+    const char* mError; // nullptr: parsed
+  } cases[] = {
+      {{"in", "--set", "A=1", "out"}, nullptr},
+      {{"in"}, "expects IN and OUT"},
+      {{"in", "out", "more"}, "expects IN and OUT"},
+      {{"in", "--frobnicate"}, "unknown option '--frobnicate'"},
+  };
+  for (const auto& c : cases)
+  {
+    OptionParser parser;
+    std::vector<std::string> settings;
+    parser.AddOption("--set", settings);
+    std::string in, out, error;
+    const bool parsed = parser.Parse(c.mArgs, {&in, &out}, "expects IN and OUT", error);
+    EXPECT_EQ(parsed, c.mError == nullptr) << error;
+    if (c.mError)
+      EXPECT_EQ(error, c.mError);
+    else
+    {
+      EXPECT_EQ(in, "in");
+      EXPECT_EQ(out, "out");
+      EXPECT_EQ(settings, (std::vector<std::string>{"A=1"}));
+    }
+  }
+}
+
 TEST(OptionParserTest, ReadsArgumentsInOrderAndReportsTheFirstBadOne)
 {
   const Parsed good =

@@ -71,4 +71,19 @@ bool OptionParser::Parse(const std::vector<std::string>& args, std::string& erro
   return true;
 }
 
+bool OptionParser::Parse(const std::vector<std::string>& args, const std::vector<std::string*>& targets,
+                         const std::string& message, std::string& error)
+{
+  if (!Parse(args, error))
+    return false;
+  if (mPositional.size() != targets.size())
+  {
+    error = message;
+    return false;
+  }
+  for (size_t i = 0; i < targets.size(); ++i)
+    *targets[i] = mPositional[i];
+  return true;
+}
+
 } // namespace vornix::cli

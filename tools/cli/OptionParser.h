@@ -28,6 +28,10 @@ public:
   void OnPositional(Handler handler) { mPositionalHandler = std::move(handler); }
 
   bool Parse(const std::vector<std::string>& args, std::string& error);
+  /** Parse, then the positional arguments into targets, in order; false with error set to message unless
+   * there are exactly as many. */
+  bool Parse(const std::vector<std::string>& args, const std::vector<std::string*>& targets,
+             const std::string& message, std::string& error);
   const std::vector<std::string>& Positional() const { return mPositional; }
 
 private:

@@ -63,16 +63,7 @@ bool ParseOptions(const std::vector<std::string>& args, const std::vector<std::s
   };
   parser.AddOption("--set", addSetting(false, options.mSettings));
   parser.AddOption("--at", addSetting(true, options.mTimedSettings));
-  if (!parser.Parse(args, error))
-    return false;
-  if (parser.Positional().size() != 2)
-  {
-    error = "expected IN.wav and OUT.wav";
-    return false;
-  }
-  options.mInPath = parser.Positional()[0];
-  options.mOutPath = parser.Positional()[1];
-  return true;
+  return parser.Parse(args, {&options.mInPath, &options.mOutPath}, "expected IN.wav and OUT.wav", error);
 }
 
 int Run(int argc, char** argv)
