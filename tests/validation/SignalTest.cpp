@@ -66,6 +66,15 @@ std::vector<Setting> Coloured(int oversampling)
   return settings;
 }
 
+/** 1, 2, 4 ... 16384 frames. */
+std::vector<int32_t> Doubling()
+{
+  std::vector<int32_t> sizes;
+  for (int32_t size = 1; size <= 16384; size *= 2)
+    sizes.push_back(size);
+  return sizes;
+}
+
 class BlockSizeTest : public ::testing::TestWithParam<int>
 {
 protected:
@@ -97,32 +106,24 @@ TEST_P(BlockSizeTest, RandomSizesUpToTheFirstGiveTheSameOutput)
   for (int32_t& s : sizes)
     s = size(generator);
   std::iter_swap(sizes.begin(), std::max_element(sizes.begin(), sizes.end()));
-  EXPECT_EQ(FirstDifference(Render(sizes), Render({256})), "");
+  const Channels reference = Render({256});
+  EXPECT_EQ(FirstDifference(Render(sizes), reference), "");
 
   std::uniform_int_distribution<int32_t> small(1, 600);
   for (int32_t& s : sizes)
     s = small(generator);
-  EXPECT_EQ(FirstDifference(Render(sizes), Render({256})), "");
+  EXPECT_EQ(FirstDifference(Render(sizes), reference), "");
 }
 
 TEST_P(BlockSizeTest, GrowingBlocksAfterTheLargestGiveTheSameOutput)
 {
-  std::vector<int32_t> sizes = {16384};
-  for (int32_t size = 1; size <= 16384; size *= 2)
-    sizes.push_back(size);
+  std::vector<int32_t> sizes = Doubling();
+  sizes.insert(sizes.begin(), sizes.back());
   EXPECT_EQ(FirstDifference(Render(sizes), Render({256})), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Oversampling, BlockSizeTest, ::testing::Values(0, 1),
                          [](const ::testing::TestParamInfo<int>& info) { return info.param ? "On" : "Off"; });
-
-std::vector<int32_t> Doubling()
-{
-  std::vector<int32_t> sizes;
-  for (int32_t size = 1; size <= 16384; size *= 2)
-    sizes.push_back(size);
-  return sizes;
-}
 
 // A block longer than the framework's current block size resets the processing first: that clears only the
 // oversampling filters and the dry delays, which the path without oversampling does not use.
