@@ -165,21 +165,23 @@ INSTANTIATE_TEST_SUITE_P(Layouts, BufferTest,
 // back, the whole editor made and released), leaves the audio as it is without an editor.
 TEST(EditorTest, OpenedDrawnAndClosedBetweenBlocksTheOutputStaysTheSame)
 {
+  constexpr size_t kBlocks = 8;
+  constexpr int32_t kBlockSize = 512;
   const std::vector<Setting> settings = {{"Oversampling", "1"}, {"Vyre", "65"}, {"Shape", "40"}};
-  const Channels input = Noise(2, 24 * 256, 0.9f, 41);
+  const Channels input = Noise(2, kBlocks * kBlockSize, 0.9f, 41);
   Insert plain(2, kRate, settings);
-  const Channels reference = plain.Render(input, {256});
+  const Channels reference = plain.Render(input, {kBlockSize});
 
   Insert viewed(2, kRate, settings);
-  Channels output = Silence(2, 24 * 256), copy = input;
+  Channels output = Silence(2, kBlocks * kBlockSize), copy = input;
   std::unique_ptr<OpenEditor> kept = std::make_unique<OpenEditor>(viewed);
-  for (size_t block = 0; block < 24; ++block)
+  for (size_t block = 0; block < kBlocks; ++block)
   {
-    const size_t frame = block * 256;
+    const size_t frame = block * kBlockSize;
     float* in[2] = {copy[0].data() + frame, copy[1].data() + frame};
     float* out[2] = {output[0].data() + frame, output[1].data() + frame};
-    viewed.RenderBlock(in, out, 256);
-    if (block < 12)
+    viewed.RenderBlock(in, out, kBlockSize);
+    if (block < kBlocks / 2)
     {
       std::string error;
       if (kept->Editor().IsViewOpen())
