@@ -58,7 +58,7 @@ private:
   std::unique_ptr<host::HostEditor> mEditor;
 };
 
-TEST(StateTest, SavedRestoredAndSavedAgainGivesTheSameBytes)
+TEST(StateValidation, SavedRestoredAndSavedAgainGivesTheSameBytes)
 {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const struct
@@ -113,7 +113,7 @@ struct BufferCase
   int32_t mBlockSize;
 };
 
-class BufferTest : public ::testing::TestWithParam<BufferCase>
+class BufferValidation : public ::testing::TestWithParam<BufferCase>
 {
 protected:
   Insert Make() const
@@ -124,7 +124,7 @@ protected:
   }
 };
 
-TEST_P(BufferTest, InputIsLeftAloneAndInPlaceGivesTheSameOutput)
+TEST_P(BufferValidation, InputIsLeftAloneAndInPlaceGivesTheSameOutput)
 {
   const BufferCase& c = GetParam();
   const Channels input = Noise(c.mNumChannels, 20000, 1.0f, 31);
@@ -150,7 +150,7 @@ TEST_P(BufferTest, InputIsLeftAloneAndInPlaceGivesTheSameOutput)
   EXPECT_EQ(FirstDifference(shared, out), "") << "in-place buffers";
 }
 
-INSTANTIATE_TEST_SUITE_P(Layouts, BufferTest,
+INSTANTIATE_TEST_SUITE_P(Layouts, BufferValidation,
                          ::testing::Values(BufferCase{1, 0, 64}, BufferCase{1, 1, 5000},
                                            BufferCase{2, 0, 5000}, BufferCase{2, 1, 64},
                                            BufferCase{2, 1, 16384}),
@@ -163,7 +163,7 @@ INSTANTIATE_TEST_SUITE_P(Layouts, BufferTest,
 
 // Opening, drawing and closing the editor between blocks, in its two ways (the view taken away and given
 // back, the whole editor made and released), leaves the audio as it is without an editor.
-TEST(EditorTest, OpenedDrawnAndClosedBetweenBlocksTheOutputStaysTheSame)
+TEST(EditorValidation, OpenedDrawnAndClosedBetweenBlocksTheOutputStaysTheSame)
 {
   constexpr size_t kBlocks = 8;
   constexpr int32_t kBlockSize = 512;
@@ -202,7 +202,7 @@ TEST(EditorTest, OpenedDrawnAndClosedBetweenBlocksTheOutputStaysTheSame)
   EXPECT_EQ(FirstDifference(output, reference), "");
 }
 
-TEST(ChannelTest, MonoAgreesWithTheLeftChannelOfStereo)
+TEST(ChannelValidation, MonoAgreesWithTheLeftChannelOfStereo)
 {
   const std::vector<std::vector<Setting>> cases = {
       {},

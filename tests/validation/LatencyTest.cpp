@@ -32,11 +32,11 @@ int64_t PeakFrame(const Channels& output)
 
 using LatencyCase = std::tuple<int, int, bool>; // oversampling, Mix, master bypass
 
-class LatencyTest : public ::testing::TestWithParam<LatencyCase>
+class LatencyValidation : public ::testing::TestWithParam<LatencyCase>
 {
 };
 
-TEST_P(LatencyTest, AnImpulseArrivesAfterTheReportedLatency)
+TEST_P(LatencyValidation, AnImpulseArrivesAfterTheReportedLatency)
 {
   const auto [oversampling, mix, masterBypass] = GetParam();
   Insert insert(2, kRate, {{"Oversampling", std::to_string(oversampling)}, {"Mix", std::to_string(mix)}});
@@ -51,7 +51,7 @@ TEST_P(LatencyTest, AnImpulseArrivesAfterTheReportedLatency)
   EXPECT_EQ(PeakFrame(output), insert.ReportedLatency());
 }
 
-INSTANTIATE_TEST_SUITE_P(Settings, LatencyTest,
+INSTANTIATE_TEST_SUITE_P(Settings, LatencyValidation,
                          ::testing::Combine(::testing::Values(0, 1), ::testing::Values(0, 50, 100),
                                             ::testing::Bool()),
                          [](const ::testing::TestParamInfo<LatencyCase>& info)
@@ -61,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(Settings, LatencyTest,
                                   (std::get<2>(info.param) ? "_MasterBypass" : "");
                          });
 
-class BypassTest : public ::testing::TestWithParam<int>
+class BypassValidation : public ::testing::TestWithParam<int>
 {
 protected:
   const Channels mInput = Noise(2, 6000, 1.0f, 21);
@@ -69,7 +69,7 @@ protected:
 
 // The framework's delay is fed while the effect processes too, so the bypassed output lines up with the
 // processed output from the first bypassed frame on.
-TEST_P(BypassTest, MasterBypassGivesTheInputDelayedByTheReportedLatency)
+TEST_P(BypassValidation, MasterBypassGivesTheInputDelayedByTheReportedLatency)
 {
   Insert insert(2, kRate, {{"Oversampling", std::to_string(GetParam())}, {"Vyre", "80"}});
   Channels before(2), after(2);
@@ -90,7 +90,7 @@ TEST_P(BypassTest, MasterBypassGivesTheInputDelayedByTheReportedLatency)
   EXPECT_EQ(FirstDifference(output, expected), "");
 }
 
-TEST_P(BypassTest, TheBypassParameterGivesTheInput)
+TEST_P(BypassValidation, TheBypassParameterGivesTheInput)
 {
   for (const char* mix : {"0", "100"})
   {
@@ -103,7 +103,7 @@ TEST_P(BypassTest, TheBypassParameterGivesTheInput)
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Oversampling, BypassTest, ::testing::Values(0, 1),
+INSTANTIATE_TEST_SUITE_P(Oversampling, BypassValidation, ::testing::Values(0, 1),
                          [](const ::testing::TestParamInfo<int>& info) { return info.param ? "On" : "Off"; });
 
 } // namespace

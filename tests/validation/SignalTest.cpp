@@ -30,11 +30,11 @@ Channels HardSignal(int numChannels)
 
 using RateCase = std::tuple<double, int, int>; // sample rate, oversampling, Shape
 
-class SampleRateTest : public ::testing::TestWithParam<RateCase>
+class RateValidation : public ::testing::TestWithParam<RateCase>
 {
 };
 
-TEST_P(SampleRateTest, FiniteInputGivesFiniteNormalOutput)
+TEST_P(RateValidation, FiniteInputGivesFiniteNormalOutput)
 {
   const auto [rate, oversampling, shape] = GetParam();
   Insert insert(
@@ -43,7 +43,7 @@ TEST_P(SampleRateTest, FiniteInputGivesFiniteNormalOutput)
   EXPECT_EQ(FirstBadSample(insert.Render(HardSignal(2), {512})), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Rates, SampleRateTest,
+INSTANTIATE_TEST_SUITE_P(Rates, RateValidation,
                          ::testing::Combine(::testing::Values(8000.0, 11025.0, 16000.0, 22050.0, 44100.0,
                                                               48000.0, 88200.0, 96000.0, 192000.0, 384000.0,
                                                               0.0, -48000.0),
@@ -75,7 +75,7 @@ std::vector<int32_t> Doubling()
   return sizes;
 }
 
-class BlockSizeTest : public ::testing::TestWithParam<int>
+class BlockSizeValidation : public ::testing::TestWithParam<int>
 {
 protected:
   Channels Render(const std::vector<int32_t>& sizes)
@@ -87,7 +87,7 @@ protected:
 };
 
 // The signal path keeps its state across blocks; with no block longer than the first, nothing resets it.
-TEST_P(BlockSizeTest, EveryFixedSizeGivesTheSameOutput)
+TEST_P(BlockSizeValidation, EveryFixedSizeGivesTheSameOutput)
 {
   const Channels reference = Render({256});
   for (int32_t size : {1, 2, 3, 31, 64, 511, 1024, 1025, 4095, 4096, 4097, 8192, 16384})
@@ -98,7 +98,7 @@ TEST_P(BlockSizeTest, EveryFixedSizeGivesTheSameOutput)
 }
 
 // A host that has announced its largest block sends it first or never exceeds it.
-TEST_P(BlockSizeTest, RandomSizesUpToTheFirstGiveTheSameOutput)
+TEST_P(BlockSizeValidation, RandomSizesUpToTheFirstGiveTheSameOutput)
 {
   std::mt19937 generator(9);
   std::uniform_int_distribution<int32_t> size(1, 16384);
@@ -115,19 +115,19 @@ TEST_P(BlockSizeTest, RandomSizesUpToTheFirstGiveTheSameOutput)
   EXPECT_EQ(FirstDifference(Render(sizes), reference), "");
 }
 
-TEST_P(BlockSizeTest, GrowingBlocksAfterTheLargestGiveTheSameOutput)
+TEST_P(BlockSizeValidation, GrowingBlocksAfterTheLargestGiveTheSameOutput)
 {
   std::vector<int32_t> sizes = Doubling();
   sizes.insert(sizes.begin(), sizes.back());
   EXPECT_EQ(FirstDifference(Render(sizes), Render({256})), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Oversampling, BlockSizeTest, ::testing::Values(0, 1),
+INSTANTIATE_TEST_SUITE_P(Oversampling, BlockSizeValidation, ::testing::Values(0, 1),
                          [](const ::testing::TestParamInfo<int>& info) { return info.param ? "On" : "Off"; });
 
 // A block longer than the framework's current block size resets the processing first: that clears only the
 // oversampling filters and the dry delays, which the path without oversampling does not use.
-TEST(GrowingBlockTest, WithoutOversamplingGrowingBlocksGiveTheSameOutput)
+TEST(GrowingBlockValidation, WithoutOversamplingGrowingBlocksGiveTheSameOutput)
 {
   const Channels input = Noise(2, 40000, 0.8f, 8);
   Insert growing(2, kRate, Coloured(0));
@@ -138,7 +138,7 @@ TEST(GrowingBlockTest, WithoutOversamplingGrowingBlocksGiveTheSameOutput)
 // With oversampling on and Mix 0 the output is the input delayed by 64 frames, less the tiny offset, so the
 // dry delay's restart at a reset shows exactly: 64 frames of the offset alone, then the input again. A reset
 // may come only before a block longer than every block before it.
-TEST(GrowingBlockTest, WithOversamplingAGrownBlockOnlyRestartsTheDelay)
+TEST(GrowingBlockValidation, WithOversamplingAGrownBlockOnlyRestartsTheDelay)
 {
   constexpr int64_t kLatency = 64;
   constexpr double kOffset = 1e-15;
@@ -182,7 +182,7 @@ TEST(GrowingBlockTest, WithOversamplingAGrownBlockOnlyRestartsTheDelay)
 }
 
 // Every parameter, the master bypass included, takes a new value before every frame.
-TEST(AudioRateChangeTest, EveryParameterChangedOnEveryFrame)
+TEST(AudioRateValidation, EveryParameterChangedOnEveryFrame)
 {
   const Channels input = Noise(2, 3000, 1.0f, 11);
   std::mt19937 generator(12);
