@@ -305,7 +305,9 @@ TEST_P(SignalPathReference, MatchesTheModelBitForBit)
       ASSERT_EQ(Bits(rr[i]), Bits(expectR))
           << "right frame " << start + i << ": " << rr[i] << " vs " << expectR;
       if (finiteInput)
+      {
         ASSERT_TRUE(std::isfinite(l[i]) && std::isfinite(rr[i])) << "frame " << start + i;
+      }
     }
   }
 }
