@@ -1,5 +1,7 @@
 #pragma once
 
+#include <emmintrin.h>
+
 #include <cstring>
 
 // Two doubles side by side. Each operation works on the two lanes separately and rounds as the single
@@ -23,17 +25,32 @@ inline Pair Splat(double v)
   return Pair{v, v};
 }
 
+// MinWith and MaxWith of Saturate.h on both lanes: minpd and maxpd return their second operand unless the
+// first compares below (above) it, which is exactly v < limit ? v : limit (v > limit ? v : limit), NaN and
+// signed zeros included; the compiler keeps their operand order.
+inline Pair MinWith(Pair v, Pair limit)
+{
+  return _mm_min_pd(v, limit);
+}
+
+inline Pair MaxWith(Pair v, Pair limit)
+{
+  return _mm_max_pd(v, limit);
+}
+
 // LimitInput and LimitOutput of Saturate.h on both lanes.
 inline Pair LimitInput(Pair v)
 {
-  const Pair one = Splat(1.0), minusOne = Splat(-1.0);
-  const Pair low = v < one ? v : one;
-  return low > minusOne ? low : minusOne;
+  return MaxWith(MinWith(v, Splat(1.0)), Splat(-1.0));
 }
 
 inline Pair LimitOutput(Pair u)
 {
-  const Pair one = Splat(1.0), minusOne = Splat(-1.0);
-  const Pair high = u > minusOne ? u : minusOne;
-  return high < one ? high : one;
+  return MinWith(MaxWith(u, Splat(-1.0)), Splat(1.0));
+}
+
+// Rounds both lanes to single precision and back.
+inline Pair RoundToFloat(Pair v)
+{
+  return _mm_cvtps_pd(_mm_cvtpd_ps(v));
 }

@@ -94,6 +94,15 @@ void SignalPath::DesignEqualiser(double sampleRate, double shapeDB)
   DesignStage(mChannels, &ChannelState::mLowShelf, kLowShelf, kLowShelfHz, kShelfQ, shapeDB, sampleRate);
   DesignStage(mChannels, &ChannelState::mMidCut, kPeak, kMidCutHz, kMidCutQ, -shapeDB, sampleRate);
   DesignStage(mChannels, &ChannelState::mHighShelf, kHighShelf, kHighShelfHz, kShelfQ, shapeDB, sampleRate);
+  const BiquadFilter ChannelState::*stages[kEqualiserStages] = {
+      &ChannelState::mLowShelf, &ChannelState::mMidCut, &ChannelState::mHighShelf};
+  for (int k = 0; k < kEqualiserStages; ++k)
+  {
+    const BiquadFilter& l = mChannels[0].*stages[k];
+    const BiquadFilter& r = mChannels[1].*stages[k];
+    mStages[k] = StageCoefficients{Pair{l.mA0, r.mA0}, Pair{l.mA1, r.mA1}, Pair{l.mA2, r.mA2},
+                                   Pair{l.mB1, r.mB1}, Pair{l.mB2, r.mB2}};
+  }
   dv.mEqualiserDesigned = true;
   dv.mEqualiserRate = Bits(sampleRate);
   dv.mEqualiserShape = Bits(shapeDB);
@@ -187,23 +196,17 @@ void SignalPath::CurveOversampled(int c, int from, int to)
     dry[i] = ch.mDryDelay.Process(x[i], kDryDelayLength);
 }
 
-// Rounds both lanes to single precision and back.
 inline Pair F(Pair v)
 {
-  typedef float FloatPair __attribute__((vector_size(8)));
-  return __builtin_convertvector(__builtin_convertvector(v, FloatPair), Pair);
+  return RoundToFloat(v);
 }
 
 // One equaliser stage of both channels side by side, each lane stepping its own filter as
-// BiquadFilter::Process does.
+// BiquadFilter::Process does; the state words are held here from the filters' and handed back by Save.
 struct StagePair
 {
-  StagePair(const BiquadFilter& l, const BiquadFilter& r)
-    : mA0{l.mA0, r.mA0}
-    , mA1{l.mA1, r.mA1}
-    , mA2{l.mA2, r.mA2}
-    , mB1{l.mB1, r.mB1}
-    , mB2{l.mB2, r.mB2}
+  StagePair(const StageCoefficients& c, const BiquadFilter& l, const BiquadFilter& r)
+    : mC(c)
     , mZ1{l.mZ1, r.mZ1}
     , mZ2{l.mZ2, r.mZ2}
   {
@@ -211,9 +214,9 @@ struct StagePair
 
   Pair Process(Pair x)
   {
-    const Pair y = x * mA0 + mZ1;
-    mZ1 = ((x * mA1) + mZ2) - (y * mB1);
-    mZ2 = x * mA2 - y * mB2;
+    const Pair y = x * mC.mA0 + mZ1;
+    mZ1 = ((x * mC.mA1) + mZ2) - (y * mC.mB1);
+    mZ2 = x * mC.mA2 - y * mC.mB2;
     return y;
   }
 
@@ -223,7 +226,39 @@ struct StagePair
     l.mZ2 = mZ2[0], r.mZ2 = mZ2[1];
   }
 
-  Pair mA0, mA1, mA2, mB1, mB2, mZ1, mZ2;
+  const StageCoefficients& mC;
+  Pair mZ1, mZ2;
+};
+
+// The three stages of both channels, with the float rounding before each stage and after the last.
+struct EqualiserPair
+{
+  EqualiserPair(const StageCoefficients (&c)[kEqualiserStages], ChannelState& l, ChannelState& r)
+    : mL(l)
+    , mR(r)
+    , mLow(c[0], l.mLowShelf, r.mLowShelf)
+    , mMid(c[1], l.mMidCut, r.mMidCut)
+    , mHigh(c[2], l.mHighShelf, r.mHighShelf)
+  {
+  }
+  ~EqualiserPair()
+  {
+    mLow.Save(mL.mLowShelf, mR.mLowShelf);
+    mMid.Save(mL.mMidCut, mR.mMidCut);
+    mHigh.Save(mL.mHighShelf, mR.mHighShelf);
+  }
+
+  Pair Process(Pair s)
+  {
+    Pair e = F(s);
+    e = F(mLow.Process(e));
+    e = F(mMid.Process(e));
+    return F(mHigh.Process(e));
+  }
+
+  ChannelState& mL;
+  ChannelState& mR;
+  StagePair mLow, mMid, mHigh;
 };
 
 // The equaliser for the n frames of the run, both channels side by side.
@@ -231,23 +266,13 @@ void SignalPath::Equalise(int n)
 {
   static_assert(kNumChannels == 2, "the equaliser runs both channels side by side");
   RunSamples& rs = mRunSamples;
-  ChannelState& l = mChannels[0];
-  ChannelState& r = mChannels[1];
-  StagePair low(l.mLowShelf, r.mLowShelf);
-  StagePair mid(l.mMidCut, r.mMidCut);
-  StagePair high(l.mHighShelf, r.mHighShelf);
+  EqualiserPair eq(mStages, mChannels[0], mChannels[1]);
   for (int i = 0; i < n; ++i)
   {
-    Pair e = F(Pair{rs.mCurve[0][i], rs.mCurve[1][i]});
-    e = F(low.Process(e));
-    e = F(mid.Process(e));
-    e = F(high.Process(e));
+    const Pair e = eq.Process(Pair{rs.mCurve[0][i], rs.mCurve[1][i]});
     rs.mWet[0][i] = e[0];
     rs.mWet[1][i] = e[1];
   }
-  low.Save(l.mLowShelf, r.mLowShelf);
-  mid.Save(l.mMidCut, r.mMidCut);
-  high.Save(l.mHighShelf, r.mHighShelf);
 }
 
 // The input gain divided out, the other gains, the mix and the bypass for the n frames of channel c's run,
@@ -293,101 +318,187 @@ int SignalPath::ProcessAudioBlock(double** inputs, double** outputs, int nFrames
 
   if (nFrames < kShortBlock)
   {
-    ProcessShortBlock(inputs, outputs, nFrames);
+    ProcessShortBlock(inputs, outputs, 0, nFrames);
     return pv.mLatencySamples.load(kRelaxed) * pv.mActive.load(kRelaxed);
   }
-
-  RunSamples& rs = mRunSamples;
-  for (int start = 0; start < nFrames; start += kRun)
+  for (int start = 0; start < nFrames;)
   {
-    const int n = nFrames - start < kRun ? nFrames - start : kRun;
-    ReadRunValues(n);
-    // Every input of the run is read before any output is written, so in-place buffers work.
-    for (int c = 0; c < kNumChannels; ++c)
-      for (int i = 0; i < n; ++i)
-        rs.mX[c][i] = inputs[c][start + i];
-
-    for (int c = 0; c < kNumChannels; ++c)
+    // Frames at the base rate run one by one through the whole path; an oversampled frame starts a run of
+    // frames that goes through the path step by step (a short block goes on frame by frame).
+    start = ProcessBaseRate(inputs, outputs, start, nFrames);
+    if (start == nFrames)
+      break;
+    if (nFrames < kShortBlock)
     {
-      // Stretches of one oversampling setting, which changes rarely.
-      for (int from = 0; from < n;)
-      {
-        const int32_t oversampling = mRunValues.mOversampling[from];
-        int to = from + 1;
-        while (to < n && mRunValues.mOversampling[to] == oversampling)
-          ++to;
-        if (oversampling == 0)
-          CurveAtBaseRate(c, from, to);
-        else
-          CurveOversampled(c, from, to);
-        from = to;
-      }
+      ProcessShortBlock(inputs, outputs, start, nFrames);
+      break;
     }
-    Equalise(n);
-    for (int c = 0; c < kNumChannels; ++c)
-      Mix(c, outputs[c] + start, n);
+    const int n = nFrames - start < kRun ? nFrames - start : kRun;
+    ProcessRun(inputs, outputs, start, n);
+    start += n;
   }
 
   return pv.mLatencySamples.load(kRelaxed) * pv.mActive.load(kRelaxed);
 }
 
-void SignalPath::ProcessShortBlock(double** inputs, double** outputs, int nFrames)
+int SignalPath::ProcessBaseRate(double** inputs, double** outputs, int from, int to)
 {
-  static_assert(kNumChannels == 2, "the half-band filters run both channels side by side");
+  static_assert(kNumChannels == 2, "the base-rate path runs both channels side by side");
   const ProcessingValues& pv = mValues;
+  const double* inL = inputs[0];
+  const double* inR = inputs[1];
+  double* outL = outputs[0];
+  double* outR = outputs[1];
   const double angle = mDerived.mAngle;
   const double sinAngle = mDerived.mSinAngle;
-  ChannelState& left = mChannels[0];
-  ChannelState& right = mChannels[1];
-  for (int i = 0; i < nFrames; ++i)
+  EqualiserPair eq(mStages, mChannels[0], mChannels[1]);
+
+  // Up to the sine: reads the frame's values (each once, used by both channels) and its inputs.
+  auto front = [&](BaseRateFrame& f, int i)
   {
     DeriveFrameValues(pv.mDrive.load(kRelaxed), pv.mShapeDB.load(kRelaxed));
-    const double inGain = pv.mInputGain.load(kRelaxed);
-    const double outGain = pv.mOutputGain.load(kRelaxed);
-    const double mix = pv.mMix.load(kRelaxed);
+    f.mInputGain = pv.mInputGain.load(kRelaxed);
+    f.mOutputGain = pv.mOutputGain.load(kRelaxed);
+    f.mMix = pv.mMix.load(kRelaxed);
+    f.mActive = pv.mActive.load(kRelaxed) != 0;
+    f.mG = mDerived.mG;
+    f.mP1 = mDerived.mP1;
+    f.mP2 = mDerived.mP2;
+    f.mX = Pair{inL[i], inR[i]};
+    const Pair a = LimitInput(((Splat(kDcOffset) + f.mX) * Splat(f.mInputGain)) * Splat(f.mG)) * Splat(angle);
+    f.mS = Pair{std::sin(a[0]), std::sin(a[1])};
+  };
+  // The rest of the curve and the equaliser.
+  auto middle = [&](BaseRateFrame& f) { f.mS = eq.Process(LimitOutput(f.mS / Splat(sinAngle))); };
+  // The gains, the mix and the bypass.
+  auto back = [&](const BaseRateFrame& f, int i)
+  {
+    if (!f.mActive)
+    {
+      outL[i] = f.mX[0];
+      outR[i] = f.mX[1];
+      return;
+    }
+    const Pair mix = Splat(f.mMix);
+    const Pair wetShare =
+        ((((mix * (f.mS / Splat(f.mInputGain))) / Splat(f.mP1)) / Splat(f.mP2)) * Splat(f.mOutputGain)) /
+        Splat(f.mG);
+    const Pair y = (wetShare + (Splat(1.0) - mix) * f.mX) - Splat(kDcOffset);
+    outL[i] = y[0];
+    outR[i] = y[1];
+  };
+
+  // Three frames in flight, each a step further than the next, so that the sines of one frame overlap the
+  // divisions of the frames before it. A frame's inputs are read before any output is written, and no
+  // output is written before its own frame's inputs are read, so in-place buffers work.
+  BaseRateFrame* pipe = mPipe;
+  int i = from;
+  for (; i < to; ++i)
+  {
+    if (pv.mOversampling.load(kRelaxed) != 0)
+      break;
+    front(pipe[i & (kPipe - 1)], i);
+    if (i - 1 >= from)
+      middle(pipe[(i - 1) & (kPipe - 1)]);
+    if (i - 2 >= from)
+      back(pipe[(i - 2) & (kPipe - 1)], i - 2);
+  }
+  if (i - 1 >= from)
+    middle(pipe[(i - 1) & (kPipe - 1)]);
+  for (int j = i - 2 >= from ? i - 2 : from; j < i; ++j)
+    back(pipe[j & (kPipe - 1)], j);
+  return i;
+}
+
+void SignalPath::ProcessRun(double** inputs, double** outputs, int start, int n)
+{
+  RunSamples& rs = mRunSamples;
+  ReadRunValues(n);
+  // Every input of the run is read before any output is written, so in-place buffers work.
+  for (int c = 0; c < kNumChannels; ++c)
+    for (int i = 0; i < n; ++i)
+      rs.mX[c][i] = inputs[c][start + i];
+
+  for (int c = 0; c < kNumChannels; ++c)
+  {
+    // Stretches of one oversampling setting, which changes rarely.
+    for (int from = 0; from < n;)
+    {
+      const int32_t oversampling = mRunValues.mOversampling[from];
+      int to = from + 1;
+      while (to < n && mRunValues.mOversampling[to] == oversampling)
+        ++to;
+      if (oversampling == 0)
+        CurveAtBaseRate(c, from, to);
+      else
+        CurveOversampled(c, from, to);
+      from = to;
+    }
+  }
+  Equalise(n);
+  for (int c = 0; c < kNumChannels; ++c)
+    Mix(c, outputs[c] + start, n);
+}
+
+void SignalPath::ProcessShortBlock(double** inputs, double** outputs, int from, int to)
+{
+  static_assert(kNumChannels == 2, "short blocks run both channels side by side");
+  const ProcessingValues& pv = mValues;
+  const Pair angle = Splat(mDerived.mAngle);
+  const Pair sinAngle = Splat(mDerived.mSinAngle);
+  auto curve = [angle, sinAngle](Pair v)
+  {
+    const Pair a = LimitInput(v) * angle;
+    return LimitOutput(Pair{std::sin(a[0]), std::sin(a[1])} / sinAngle);
+  };
+  ChannelState& left = mChannels[0];
+  ChannelState& right = mChannels[1];
+  for (int i = from; i < to; ++i)
+  {
+    DeriveFrameValues(pv.mDrive.load(kRelaxed), pv.mShapeDB.load(kRelaxed));
+    const Pair inGain = Splat(pv.mInputGain.load(kRelaxed));
+    const Pair outGain = Splat(pv.mOutputGain.load(kRelaxed));
+    const Pair mix = Splat(pv.mMix.load(kRelaxed));
     const int32_t oversampling = pv.mOversampling.load(kRelaxed);
     const bool active = pv.mActive.load(kRelaxed) != 0;
-    const double g = mDerived.mG, p1 = mDerived.mP1, p2 = mDerived.mP2;
+    const Pair g = Splat(mDerived.mG), p1 = Splat(mDerived.mP1), p2 = Splat(mDerived.mP2);
 
-    // Every input of the frame is read before any output is written, so in-place buffers work.
-    double x[kNumChannels], d[kNumChannels], s[kNumChannels], dry[kNumChannels];
-    for (int c = 0; c < kNumChannels; ++c)
-    {
-      x[c] = inputs[c][i];
-      d[c] = ((kDcOffset + x[c]) * inGain) * g;
-      dry[c] = x[c];
-    }
+    // Both inputs are read before either output is written, so in-place buffers work.
+    const Pair x = Pair{inputs[0][i], inputs[1][i]};
+    const Pair d = ((Splat(kDcOffset) + x) * inGain) * g;
+    Pair s, dry;
     if (oversampling == 0)
     {
-      for (int c = 0; c < kNumChannels; ++c)
-        s[c] = Saturate(d[c], angle, sinAngle);
+      s = curve(d);
+      dry = x;
     }
     else
     {
+      const double driven[kNumChannels] = {d[0], d[1]};
       double u0[kNumChannels], u1[kNumChannels];
-      HalfbandFir::InterpolateFrame(left.mUpFir, right.mUpFir, d, u0, u1);
+      HalfbandFir::InterpolateFrame(left.mUpFir, right.mUpFir, driven, u0, u1);
       double w0[kNumChannels], w1[kNumChannels];
-      for (int c = 0; c < kNumChannels; ++c)
-      {
-        w0[c] = Saturate(2.0 * u0[c], angle, sinAngle);
-        w1[c] = Saturate(2.0 * u1[c], angle, sinAngle);
-      }
-      HalfbandFir::DecimateFrame(left.mDownFir, right.mDownFir, w0, w1, s);
-      for (int c = 0; c < kNumChannels; ++c)
-        dry[c] = mChannels[c].mDryDelay.Process(x[c], kDryDelayLength);
+      StorePair(w0, curve(Splat(2.0) * LoadPair(u0)));
+      StorePair(w1, curve(Splat(2.0) * LoadPair(u1)));
+      double y[kNumChannels];
+      HalfbandFir::DecimateFrame(left.mDownFir, right.mDownFir, w0, w1, y);
+      s = LoadPair(y);
+      dry =
+          Pair{left.mDryDelay.Process(x[0], kDryDelayLength), right.mDryDelay.Process(x[1], kDryDelayLength)};
     }
 
-    for (int c = 0; c < kNumChannels; ++c)
+    // The equaliser's state words are taken up after the curve's calls, so they need no saving across them.
+    const Pair e = EqualiserPair(mStages, left, right).Process(s);
+    if (!active)
     {
-      ChannelState& ch = mChannels[c];
-      double e = F(s[c]);
-      e = F(ch.mLowShelf.Process(e));
-      e = F(ch.mMidCut.Process(e));
-      e = F(ch.mHighShelf.Process(e));
-      const double wet = e / inGain;
-      const double y = ((((mix * wet) / p1) / p2) * outGain) / g + (1.0 - mix) * dry[c];
-      outputs[c][i] = active ? y - kDcOffset : x[c];
+      outputs[0][i] = x[0];
+      outputs[1][i] = x[1];
+      continue;
     }
+    const Pair y =
+        (((((mix * (e / inGain)) / p1) / p2) * outGain) / g + (Splat(1.0) - mix) * dry) - Splat(kDcOffset);
+    outputs[0][i] = y[0];
+    outputs[1][i] = y[1];
   }
 }
 

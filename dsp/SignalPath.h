@@ -5,11 +5,19 @@
 
 #include "ChannelState.h"
 #include "HalfbandFir.h"
+#include "Pair.h"
 #include "ProcessingValues.h"
 
 constexpr int kNumChannels = 2;
 // Added to every input sample of the wet path and taken off every output sample while active.
 constexpr double kDcOffset = kDenormalOffset;
+
+// One equaliser stage's coefficients of both channels side by side (left, right).
+struct StageCoefficients
+{
+  Pair mA0, mA1, mA2, mB1, mB2;
+};
+constexpr int kEqualiserStages = 3; // low shelf, mid cut, high shelf
 
 // The effect's stereo audio path: input gain and drive into the sine curve (optionally at twice the rate
 // between half-band filters), a three-band equaliser, the gains divided back out, the mix with the dry
@@ -116,8 +124,27 @@ private:
   void CurveOversampled(int c, int from, int to);
   void Equalise(int n);
   void Mix(int c, double* out, int n);
-  void ProcessShortBlock(double** inputs, double** outputs, int nFrames);
+  // Frames from..to-1 of the block: while a frame is at the base rate, the whole path for it; returns the
+  // first frame that is not (to if none).
+  int ProcessBaseRate(double** inputs, double** outputs, int from, int to);
+  // The n frames from start on, each step over all of them before the next.
+  void ProcessRun(double** inputs, double** outputs, int start, int n);
+  // Frames from..to-1 one by one, at either rate.
+  void ProcessShortBlock(double** inputs, double** outputs, int from, int to);
 
   RunValues mRunValues;
   RunSamples mRunSamples;
+  // The coefficients of the equaliser's designs, copied whenever DesignEqualiser designs.
+  StageCoefficients mStages[kEqualiserStages] = {};
+  // One frame on its way through the base-rate path: its values and inputs, and its two samples after the
+  // sine, then after the equaliser.
+  struct BaseRateFrame
+  {
+    Pair mX;
+    Pair mS;
+    double mInputGain, mOutputGain, mMix, mG, mP1, mP2;
+    bool mActive;
+  };
+  static constexpr int kPipe = 4; // a power of two above the frames in flight
+  BaseRateFrame mPipe[kPipe];
 };
