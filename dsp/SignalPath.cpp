@@ -1,6 +1,7 @@
 #include "SignalPath.h"
 
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 
 #include "Pair.h"
@@ -88,8 +89,6 @@ void SignalPath::DeriveShapeValue(double shapeDB)
 void SignalPath::DesignEqualiser(double sampleRate, double shapeDB)
 {
   Derived& dv = mDerived;
-  if (dv.mEqualiserDesigned && dv.mEqualiserRate == Bits(sampleRate) && dv.mEqualiserShape == Bits(shapeDB))
-    return;
   // -shapeDB inverts the sign bit: Shape 0 gives the peak filters -0.0 dB, a flat boost.
   DesignStage(mChannels, &ChannelState::mLowShelf, kLowShelf, kLowShelfHz, kShelfQ, shapeDB, sampleRate);
   DesignStage(mChannels, &ChannelState::mMidCut, kPeak, kMidCutHz, kMidCutQ, -shapeDB, sampleRate);
@@ -261,6 +260,24 @@ struct EqualiserPair
   StagePair mLow, mMid, mHigh;
 };
 
+// One equaliser stage of both channels as StagePair::Process steps it, taking each filter's two state words
+// up and handing them back as one pair.
+inline Pair StepStage(const StageCoefficients& c, BiquadFilter& l, BiquadFilter& r, Pair x)
+{
+  static_assert(offsetof(BiquadFilter, mZ2) == offsetof(BiquadFilter, mZ1) + sizeof(double),
+                "the state words lie side by side");
+  const Pair zl = LoadPair(&l.mZ1); // mZ1, mZ2
+  const Pair zr = LoadPair(&r.mZ1);
+  const Pair z1 = __builtin_shufflevector(zl, zr, 0, 2);
+  const Pair z2 = __builtin_shufflevector(zl, zr, 1, 3);
+  const Pair y = x * c.mA0 + z1;
+  const Pair n1 = ((x * c.mA1) + z2) - (y * c.mB1);
+  const Pair n2 = x * c.mA2 - y * c.mB2;
+  StorePair(&l.mZ1, __builtin_shufflevector(n1, n2, 0, 2));
+  StorePair(&r.mZ1, __builtin_shufflevector(n1, n2, 1, 3));
+  return y;
+}
+
 // The equaliser for the n frames of the run, both channels side by side.
 void SignalPath::Equalise(int n)
 {
@@ -309,13 +326,60 @@ void SignalPath::Mix(int c, double* out, int n)
 
 int SignalPath::ProcessAudioBlock(double** inputs, double** outputs, int nFrames, double sampleRate)
 {
+  static_assert(kNumChannels == 2, "the single frame runs both channels side by side");
   ProcessingValues& pv = mValues;
+  Derived& dv = mDerived;
 
   const double blockDrive = pv.mDrive.load(kRelaxed);
-  if (Bits(blockDrive) != mDerived.mAngleDrive)
+  if (__builtin_expect(Bits(blockDrive) != dv.mAngleDrive, 0))
     DeriveBlockValues(blockDrive);
-  DesignEqualiser(sampleRate, pv.mShapeDB.load(kRelaxed));
+  const double blockShapeDB = pv.mShapeDB.load(kRelaxed);
+  if (__builtin_expect(!dv.mEqualiserDesigned || dv.mEqualiserRate != Bits(sampleRate) ||
+                           dv.mEqualiserShape != Bits(blockShapeDB),
+                       0))
+    DesignEqualiser(sampleRate, blockShapeDB);
+  if (nFrames != 1 || pv.mOversampling.load(kRelaxed) != 0)
+    return ProcessFrames(inputs, outputs, nFrames);
 
+  // A single frame at the base rate (the host's smallest blocks) takes the shortest way, with the drive and
+  // Shape just read as its frame's values.
+  DeriveFrameValues(blockDrive, blockShapeDB);
+  const double inGain = pv.mInputGain.load(kRelaxed);
+  const double outGain = pv.mOutputGain.load(kRelaxed);
+  const double mix = pv.mMix.load(kRelaxed);
+  const int32_t active = pv.mActive.load(kRelaxed);
+  const double g = dv.mG;
+
+  // Both inputs are read before either output is written, so in-place buffers work.
+  const Pair x = Pair{inputs[0][0], inputs[1][0]};
+  const Pair a = LimitInput(((Splat(kDcOffset) + x) * Splat(inGain)) * Splat(g)) * Splat(dv.mAngle);
+  const double s0 = std::sin(a[0]);
+  const double s1 = std::sin(a[1]);
+  ChannelState& l = mChannels[0];
+  ChannelState& r = mChannels[1];
+  Pair e = F(LimitOutput(Pair{s0, s1} / Splat(dv.mSinAngle)));
+  e = F(StepStage(mStages[0], l.mLowShelf, r.mLowShelf, e));
+  e = F(StepStage(mStages[1], l.mMidCut, r.mMidCut, e));
+  e = F(StepStage(mStages[2], l.mHighShelf, r.mHighShelf, e));
+  if (active == 0)
+  {
+    outputs[0][0] = x[0];
+    outputs[1][0] = x[1];
+    return 0;
+  }
+  const Pair m = Splat(mix);
+  const Pair y =
+      (((((m * (e / Splat(inGain))) / Splat(dv.mP1)) / Splat(dv.mP2)) * Splat(outGain)) / Splat(g) +
+       (Splat(1.0) - m) * x) -
+      Splat(kDcOffset);
+  outputs[0][0] = y[0];
+  outputs[1][0] = y[1];
+  return pv.mLatencySamples.load(kRelaxed);
+}
+
+int SignalPath::ProcessFrames(double** inputs, double** outputs, int nFrames)
+{
+  ProcessingValues& pv = mValues;
   if (nFrames < kShortBlock)
   {
     ProcessShortBlock(inputs, outputs, 0, nFrames);

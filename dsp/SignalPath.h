@@ -118,6 +118,7 @@ private:
     std::memcpy(&b, &v, sizeof b);
     return b;
   }
+  // Designs the equaliser for sampleRate and shapeDB (the caller checks that the cached design differs).
   void DesignEqualiser(double sampleRate, double shapeDB);
   void ReadRunValues(int n);
   void CurveAtBaseRate(int c, int from, int to);
@@ -131,6 +132,8 @@ private:
   void ProcessRun(double** inputs, double** outputs, int start, int n);
   // Frames from..to-1 one by one, at either rate.
   void ProcessShortBlock(double** inputs, double** outputs, int from, int to);
+  // The block after the block values and the equaliser are ready; returns its latency.
+  int ProcessFrames(double** inputs, double** outputs, int nFrames);
 
   RunValues mRunValues;
   RunSamples mRunSamples;

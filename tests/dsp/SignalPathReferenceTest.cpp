@@ -239,6 +239,21 @@ std::vector<Case> Cases()
                      SignedZerosAndSubnormals(300),
                      SignedZerosAndSubnormals(300),
                      {}});
+  // A block of one frame at the base rate takes a way of its own.
+  cases.push_back({"NanAndInfBurstsAtBaseRateInBlocksOf1",
+                   base,
+                   48000.0,
+                   1,
+                   BurstThenSilence(200, 50, 3, kNan),
+                   BurstThenSilence(200, 61, 1, -kInf),
+                   {}});
+  cases.push_back({"SignedZerosAndSubnormalsBaseRateInBlocksOf1",
+                   base,
+                   48000.0,
+                   1,
+                   SignedZerosAndSubnormals(100),
+                   SignedZerosAndSubnormals(100),
+                   {}});
   cases.push_back(
       {"Mono", over, 48000.0, 128, Signal(400, 220, 5500, 0.8), std::vector<double>(400, 0.0), {}});
 

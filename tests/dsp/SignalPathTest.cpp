@@ -311,21 +311,29 @@ TEST(SignalPath, BlockSplitDoesNotChangeTheOutput)
 
 TEST(SignalPath, InPlaceBuffersGiveTheSameOutput)
 {
-  PathRunner a, b;
-  for (PathRunner* r : {&a, &b})
+  // Oversampled in one block, and single frames at the base rate, which take a way of their own.
+  for (const auto& [oversampling, blockSize] : {std::pair{true, 150}, std::pair{false, 1}})
   {
-    Colour(*r);
-    r->Path().SetMix(50.0);
-    r->Path().SetOversampling(true);
-  }
-  const std::vector<double> inL = TestSignal(150, 48000.0, 90.0, 6000.0, 0.9);
-  const std::vector<double> inR = TestSignal(150, 48000.0, 150.0, 1100.0, 0.6);
-  std::vector<double> l, rr;
-  a.Run(inL, inR, l, rr);
+    SCOPED_TRACE(blockSize);
+    PathRunner a, b;
+    for (PathRunner* r : {&a, &b})
+    {
+      Colour(*r);
+      r->Path().SetMix(50.0);
+      r->Path().SetOversampling(oversampling);
+    }
+    const std::vector<double> inL = TestSignal(150, 48000.0, 90.0, 6000.0, 0.9);
+    const std::vector<double> inR = TestSignal(150, 48000.0, 150.0, 1100.0, 0.6);
+    std::vector<double> l, rr;
+    a.Run(inL, inR, l, rr);
 
-  std::vector<double> bufL = inL, bufR = inR;
-  double* io[2] = {bufL.data(), bufR.data()};
-  b.mPath->ProcessAudioBlock(io, io, 150, 48000.0);
-  ExpectSameBits(bufL, l);
-  ExpectSameBits(bufR, rr);
+    std::vector<double> bufL = inL, bufR = inR;
+    for (int start = 0; start < 150; start += blockSize)
+    {
+      double* io[2] = {bufL.data() + start, bufR.data() + start};
+      b.mPath->ProcessAudioBlock(io, io, blockSize, 48000.0);
+    }
+    ExpectSameBits(bufL, l);
+    ExpectSameBits(bufR, rr);
+  }
 }
