@@ -338,26 +338,35 @@ int SignalPath::ProcessAudioBlock(double** inputs, double** outputs, int nFrames
                            dv.mEqualiserShape != Bits(blockShapeDB),
                        0))
     DesignEqualiser(sampleRate, blockShapeDB);
-  if (nFrames != 1 || pv.mOversampling.load(kRelaxed) != 0)
+  if (nFrames != 1)
     return ProcessFrames(inputs, outputs, nFrames);
 
-  // A single frame at the base rate (the host's smallest blocks) takes the shortest way, with the drive and
-  // Shape just read as its frame's values.
+  // A block of one frame (the host's smallest blocks) takes the shortest way, with the drive and Shape just
+  // read as its frame's values.
   DeriveFrameValues(blockDrive, blockShapeDB);
   const double inGain = pv.mInputGain.load(kRelaxed);
   const double outGain = pv.mOutputGain.load(kRelaxed);
   const double mix = pv.mMix.load(kRelaxed);
+  const int32_t oversampling = pv.mOversampling.load(kRelaxed);
   const int32_t active = pv.mActive.load(kRelaxed);
   const double g = dv.mG;
 
   // Both inputs are read before either output is written, so in-place buffers work.
   const Pair x = Pair{inputs[0][0], inputs[1][0]};
-  const Pair a = LimitInput(((Splat(kDcOffset) + x) * Splat(inGain)) * Splat(g)) * Splat(dv.mAngle);
-  const double s0 = std::sin(a[0]);
-  const double s1 = std::sin(a[1]);
+  const Pair d = ((Splat(kDcOffset) + x) * Splat(inGain)) * Splat(g);
+  Pair c, dry = x;
+  if (oversampling == 0)
+  {
+    const Pair a = LimitInput(d) * Splat(dv.mAngle);
+    const double s0 = std::sin(a[0]);
+    const double s1 = std::sin(a[1]);
+    c = LimitOutput(Pair{s0, s1} / Splat(dv.mSinAngle));
+  }
+  else
+    c = CurveFrameOversampled(d, x, dry);
   ChannelState& l = mChannels[0];
   ChannelState& r = mChannels[1];
-  Pair e = F(LimitOutput(Pair{s0, s1} / Splat(dv.mSinAngle)));
+  Pair e = F(c);
   e = F(StepStage(mStages[0], l.mLowShelf, r.mLowShelf, e));
   e = F(StepStage(mStages[1], l.mMidCut, r.mMidCut, e));
   e = F(StepStage(mStages[2], l.mHighShelf, r.mHighShelf, e));
@@ -370,7 +379,7 @@ int SignalPath::ProcessAudioBlock(double** inputs, double** outputs, int nFrames
   const Pair m = Splat(mix);
   const Pair y =
       (((((m * (e / Splat(inGain))) / Splat(dv.mP1)) / Splat(dv.mP2)) * Splat(outGain)) / Splat(g) +
-       (Splat(1.0) - m) * x) -
+       (Splat(1.0) - m) * dry) -
       Splat(kDcOffset);
   outputs[0][0] = y[0];
   outputs[1][0] = y[1];
@@ -504,17 +513,37 @@ void SignalPath::ProcessRun(double** inputs, double** outputs, int start, int n)
     Mix(c, outputs[c] + start, n);
 }
 
+// The sine curve of one frame of both channels.
+inline Pair CurveFrame(Pair v, Pair angle, Pair sinAngle)
+{
+  const Pair a = LimitInput(v) * angle;
+  return LimitOutput(Pair{std::sin(a[0]), std::sin(a[1])} / sinAngle);
+}
+
+Pair SignalPath::CurveFrameOversampled(Pair d, Pair x, Pair& dry)
+{
+  const Pair angle = Splat(mDerived.mAngle);
+  const Pair sinAngle = Splat(mDerived.mSinAngle);
+  ChannelState& left = mChannels[0];
+  ChannelState& right = mChannels[1];
+  const double driven[kNumChannels] = {d[0], d[1]};
+  double u0[kNumChannels], u1[kNumChannels];
+  HalfbandFir::InterpolateFrame(left.mUpFir, right.mUpFir, driven, u0, u1);
+  double w0[kNumChannels], w1[kNumChannels];
+  StorePair(w0, CurveFrame(Splat(2.0) * LoadPair(u0), angle, sinAngle));
+  StorePair(w1, CurveFrame(Splat(2.0) * LoadPair(u1), angle, sinAngle));
+  double y[kNumChannels];
+  HalfbandFir::DecimateFrame(left.mDownFir, right.mDownFir, w0, w1, y);
+  dry = Pair{left.mDryDelay.Process(x[0], kDryDelayLength), right.mDryDelay.Process(x[1], kDryDelayLength)};
+  return LoadPair(y);
+}
+
 void SignalPath::ProcessShortBlock(double** inputs, double** outputs, int from, int to)
 {
   static_assert(kNumChannels == 2, "short blocks run both channels side by side");
   const ProcessingValues& pv = mValues;
   const Pair angle = Splat(mDerived.mAngle);
   const Pair sinAngle = Splat(mDerived.mSinAngle);
-  auto curve = [angle, sinAngle](Pair v)
-  {
-    const Pair a = LimitInput(v) * angle;
-    return LimitOutput(Pair{std::sin(a[0]), std::sin(a[1])} / sinAngle);
-  };
   ChannelState& left = mChannels[0];
   ChannelState& right = mChannels[1];
   for (int i = from; i < to; ++i)
@@ -533,23 +562,11 @@ void SignalPath::ProcessShortBlock(double** inputs, double** outputs, int from, 
     Pair s, dry;
     if (oversampling == 0)
     {
-      s = curve(d);
+      s = CurveFrame(d, angle, sinAngle);
       dry = x;
     }
     else
-    {
-      const double driven[kNumChannels] = {d[0], d[1]};
-      double u0[kNumChannels], u1[kNumChannels];
-      HalfbandFir::InterpolateFrame(left.mUpFir, right.mUpFir, driven, u0, u1);
-      double w0[kNumChannels], w1[kNumChannels];
-      StorePair(w0, curve(Splat(2.0) * LoadPair(u0)));
-      StorePair(w1, curve(Splat(2.0) * LoadPair(u1)));
-      double y[kNumChannels];
-      HalfbandFir::DecimateFrame(left.mDownFir, right.mDownFir, w0, w1, y);
-      s = LoadPair(y);
-      dry =
-          Pair{left.mDryDelay.Process(x[0], kDryDelayLength), right.mDryDelay.Process(x[1], kDryDelayLength)};
-    }
+      s = CurveFrameOversampled(d, x, dry);
 
     // The equaliser's state words are taken up after the curve's calls, so they need no saving across them.
     const Pair e = EqualiserPair(mStages, left, right).Process(s);

@@ -132,6 +132,10 @@ private:
   void ProcessRun(double** inputs, double** outputs, int start, int n);
   // Frames from..to-1 one by one, at either rate.
   void ProcessShortBlock(double** inputs, double** outputs, int from, int to);
+  // The curve at twice the rate of one frame of both channels from their driven inputs d: each sample and a
+  // zero through the interpolation filters, both through the curve, both into the decimation filters, whose
+  // first results are returned; the dry samples x come through the delays.
+  Pair CurveFrameOversampled(Pair d, Pair x, Pair& dry);
   // The block after the block values and the equaliser are ready; returns its latency.
   int ProcessFrames(double** inputs, double** outputs, int nFrames);
 

@@ -239,14 +239,16 @@ std::vector<Case> Cases()
                      SignedZerosAndSubnormals(300),
                      SignedZerosAndSubnormals(300),
                      {}});
-  // A block of one frame at the base rate takes a way of its own.
-  cases.push_back({"NanAndInfBurstsAtBaseRateInBlocksOf1",
-                   base,
-                   48000.0,
-                   1,
-                   BurstThenSilence(200, 50, 3, kNan),
-                   BurstThenSilence(200, 61, 1, -kInf),
-                   {}});
+  // A block of one frame takes a way of its own.
+  for (bool oversampling : {false, true})
+    cases.push_back(
+        {std::string("NanAndInfBursts") + (oversampling ? "Oversampled" : "AtBaseRate") + "InBlocksOf1",
+         oversampling ? over : base,
+         48000.0,
+         1,
+         BurstThenSilence(300, 50, 3, kNan),
+         BurstThenSilence(300, 61, 1, -kInf),
+         {}});
   cases.push_back({"SignedZerosAndSubnormalsBaseRateInBlocksOf1",
                    base,
                    48000.0,

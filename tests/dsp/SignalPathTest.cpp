@@ -311,8 +311,9 @@ TEST(SignalPath, BlockSplitDoesNotChangeTheOutput)
 
 TEST(SignalPath, InPlaceBuffersGiveTheSameOutput)
 {
-  // Oversampled in one block, and single frames at the base rate, which take a way of their own.
-  for (const auto& [oversampling, blockSize] : {std::pair{true, 150}, std::pair{false, 1}})
+  // In one block, and in single frames, which take a way of their own.
+  for (const auto& [oversampling, blockSize] :
+       {std::pair{true, 150}, std::pair{false, 1}, std::pair{true, 1}})
   {
     SCOPED_TRACE(blockSize);
     PathRunner a, b;
