@@ -294,6 +294,14 @@ void SignalPath::Equalise(int n)
 
 // The input gain divided out, the other gains, the mix and the bypass for the n frames of channel c's run,
 // two frames at a time.
+// The wet share with the input gain, the wet attenuations and the drive factor divided back out, scaled by
+// the output gain and mixed with the dry sample, the offset taken off: one grouping for every path.
+inline Pair MixFrame(Pair mix, Pair wet, Pair inGain, Pair p1, Pair p2, Pair outGain, Pair g, Pair dry)
+{
+  const Pair wetShare = ((((mix * (wet / inGain)) / p1) / p2) * outGain) / g;
+  return (wetShare + (Splat(1.0) - mix) * dry) - Splat(kDcOffset);
+}
+
 void SignalPath::Mix(int c, double* out, int n)
 {
   const RunValues& rv = mRunValues;
@@ -305,21 +313,13 @@ void SignalPath::Mix(int c, double* out, int n)
   int i = 0;
   for (; i + 2 <= n; i += 2)
   {
-    const Pair mix = LoadPair(rv.mMix + i);
-    const Pair wetShare =
-        (((((mix * (LoadPair(wet + i) / LoadPair(rv.mInputGain + i))) / LoadPair(rv.mP1 + i)) /
-           LoadPair(rv.mP2 + i)) *
-          LoadPair(rv.mOutputGain + i)) /
-         LoadPair(rv.mG + i));
-    StorePair(y + i, (wetShare + (Splat(1.0) - mix) * LoadPair(dry + i)) - Splat(kDcOffset));
+    StorePair(y + i, MixFrame(LoadPair(rv.mMix + i), LoadPair(wet + i), LoadPair(rv.mInputGain + i),
+                              LoadPair(rv.mP1 + i), LoadPair(rv.mP2 + i), LoadPair(rv.mOutputGain + i),
+                              LoadPair(rv.mG + i), LoadPair(dry + i)));
   }
   for (; i < n; ++i)
-  {
-    const double mix = rv.mMix[i];
-    y[i] = (((((mix * (wet[i] / rv.mInputGain[i])) / rv.mP1[i]) / rv.mP2[i]) * rv.mOutputGain[i]) / rv.mG[i] +
-            (1.0 - mix) * dry[i]) -
-           kDcOffset;
-  }
+    y[i] = MixFrame(Splat(rv.mMix[i]), Splat(wet[i]), Splat(rv.mInputGain[i]), Splat(rv.mP1[i]),
+                    Splat(rv.mP2[i]), Splat(rv.mOutputGain[i]), Splat(rv.mG[i]), Splat(dry[i]))[0];
   for (int i = 0; i < n; ++i)
     out[i] = rv.mActive[i] ? y[i] : x[i];
 }
@@ -376,11 +376,8 @@ int SignalPath::ProcessAudioBlock(double** inputs, double** outputs, int nFrames
     outputs[1][0] = x[1];
     return 0;
   }
-  const Pair m = Splat(mix);
   const Pair y =
-      (((((m * (e / Splat(inGain))) / Splat(dv.mP1)) / Splat(dv.mP2)) * Splat(outGain)) / Splat(g) +
-       (Splat(1.0) - m) * dry) -
-      Splat(kDcOffset);
+      MixFrame(Splat(mix), e, Splat(inGain), Splat(dv.mP1), Splat(dv.mP2), Splat(outGain), Splat(g), dry);
   outputs[0][0] = y[0];
   outputs[1][0] = y[1];
   return pv.mLatencySamples.load(kRelaxed);
@@ -452,11 +449,8 @@ int SignalPath::ProcessBaseRate(double** inputs, double** outputs, int from, int
       outR[i] = f.mX[1];
       return;
     }
-    const Pair mix = Splat(f.mMix);
-    const Pair wetShare =
-        ((((mix * (f.mS / Splat(f.mInputGain))) / Splat(f.mP1)) / Splat(f.mP2)) * Splat(f.mOutputGain)) /
-        Splat(f.mG);
-    const Pair y = (wetShare + (Splat(1.0) - mix) * f.mX) - Splat(kDcOffset);
+    const Pair y = MixFrame(Splat(f.mMix), f.mS, Splat(f.mInputGain), Splat(f.mP1), Splat(f.mP2),
+                            Splat(f.mOutputGain), Splat(f.mG), f.mX);
     outL[i] = y[0];
     outR[i] = y[1];
   };
@@ -576,8 +570,7 @@ void SignalPath::ProcessShortBlock(double** inputs, double** outputs, int from, 
       outputs[1][i] = x[1];
       continue;
     }
-    const Pair y =
-        (((((mix * (e / inGain)) / p1) / p2) * outGain) / g + (Splat(1.0) - mix) * dry) - Splat(kDcOffset);
+    const Pair y = MixFrame(mix, e, inGain, p1, p2, outGain, g, dry);
     outputs[0][i] = y[0];
     outputs[1][i] = y[1];
   }
