@@ -76,6 +76,7 @@ bool RunChunkLoad(const std::vector<std::string>& args, const std::string& modul
   const std::unique_ptr<ModuleInstance> opened = OpenStateInstance(modulePath, error);
   if (!opened)
     return false;
+  WarnOfChunkFileSize(opened->Instance(), args[0], data.size());
   json report;
   report["result"] = opened->Instance().RestoreChunk(data);
   report["parameters"] = ParametersReport(opened->Instance(), opened->Parameters());

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "HostReport.h"
+
 namespace vornix::host
 {
 
@@ -44,6 +46,15 @@ bool ReadChunkFile(const std::string& path, std::vector<unsigned char>& data, st
     return false;
   data.assign(contents.begin(), contents.end());
   return true;
+}
+
+void WarnOfChunkFileSize(const HostInstance& instance, const std::string& path, size_t size)
+{
+  uint32_t written = 0;
+  if (instance.ChunkSize(written) != AAX_SUCCESS || size == written)
+    return;
+  std::fprintf(stderr, "%s: warning: '%s' holds a chunk of %zu bytes; the instance writes %u\n", kToolName,
+               path.c_str(), size, static_cast<unsigned>(written));
 }
 
 } // namespace vornix::host

@@ -4,7 +4,10 @@
 #include <string>
 #include <vector>
 
-// The files the host's commands read: chunks and scripts, each with a size limit.
+#include "HostInstance.h"
+
+// The files the host's commands read: chunks and scripts, each with a size limit; a chunk file's size checked
+// against the instance's chunk.
 namespace vornix::host
 {
 
@@ -14,5 +17,11 @@ constexpr size_t kMaxChunkFileSize = 1u << 24;
 bool ReadLimitedFile(const std::string& path, size_t maxSize, const char* what, std::string& contents,
                      std::string& error);
 bool ReadChunkFile(const std::string& path, std::vector<unsigned char>& data, std::string& error);
+
+/** Says on standard error, naming both sizes, when a chunk file of size bytes read from path is not the size
+ *  of the chunk the instance writes. The instance is given the file all the same: it restores what a short or
+ *  long chunk holds and answers success, so this is the user's only sign. Nothing is said when the instance
+ *  tells no size. */
+void WarnOfChunkFileSize(const HostInstance& instance, const std::string& path, size_t size);
 
 } // namespace vornix::host

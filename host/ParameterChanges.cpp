@@ -1,6 +1,7 @@
 #include "ParameterChanges.h"
 
 #include "CommandLine.h"
+#include "HostFiles.h"
 #include "HostResult.h"
 
 namespace vornix::host
@@ -75,8 +76,12 @@ bool RestoreAndApply(HostInstance& instance, const std::string& chunkPath,
                      const std::vector<unsigned char>& chunk, const std::vector<Change>& changes,
                      std::string& error)
 {
-  if (!chunkPath.empty() && !RestoreChunkFile(instance, chunkPath, chunk, error))
-    return false;
+  if (!chunkPath.empty())
+  {
+    WarnOfChunkFileSize(instance, chunkPath, chunk.size());
+    if (!RestoreChunkFile(instance, chunkPath, chunk, error))
+      return false;
+  }
   for (const Change& change : changes)
     if (!ApplyChange(instance, change, error))
       return false;

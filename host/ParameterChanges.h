@@ -39,8 +39,8 @@ bool ApplyChange(HostInstance& instance, const Change& change, std::string& erro
 bool RestoreChunkFile(HostInstance& instance, const std::string& path, const std::vector<unsigned char>& data,
                       std::string& error);
 
-/** The state a command starts from: the chunk read from chunkPath restored first (when a path is given),
- *  then the changes applied in order. */
+/** The state a command starts from: the chunk read from chunkPath restored first (when a path is given; a
+ *  size other than the instance's is said on standard error), then the changes applied in order. */
 bool RestoreAndApply(HostInstance& instance, const std::string& chunkPath,
                      const std::vector<unsigned char>& chunk, const std::vector<Change>& changes,
                      std::string& error);

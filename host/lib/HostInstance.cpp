@@ -171,6 +171,14 @@ AAX_Result HostInstance::ChunkId(AAX_CTypeID& chunkId) const
   return mParameters->GetChunkIDFromIndex(0, &chunkId);
 }
 
+AAX_Result HostInstance::ChunkSize(uint32_t& size) const
+{
+  AAX_CTypeID chunkId = 0;
+  if (const AAX_Result idResult = ChunkId(chunkId); idResult != AAX_SUCCESS)
+    return idResult;
+  return mParameters->GetChunkSize(chunkId, &size);
+}
+
 AAX_Result HostInstance::RestoreChunk(const std::vector<unsigned char>& data)
 {
   AAX_CTypeID chunkId = 0;

@@ -64,6 +64,8 @@ public:
 
   /** The id of the instance's first chunk, the one that holds its state, as the instance names it. */
   AAX_Result ChunkId(AAX_CTypeID& chunkId) const;
+  /** The size in bytes of the data the instance writes into that chunk, as the instance tells it. */
+  AAX_Result ChunkSize(uint32_t& size) const;
   /** Restores data into the instance's chunk through set chunk; the instance's answer. */
   AAX_Result RestoreChunk(const std::vector<unsigned char>& data);
   /** The instance's chunk through get chunk; false with error set when it fails. */

@@ -328,6 +328,42 @@ TEST_F(HostToolTest, ShortChunksRestoreWhatTheyHold)
   }
 }
 
+TEST_F(HostToolTest, EveryCommandThatRestoresAChunkFileSaysWhenItsSizeIsNotTheInstances)
+{
+  const std::string saved = File("saved.bin"), chunk = File("chunk.bin"), in = File("in.wav");
+  ASSERT_EQ(Host({"chunk", "save", saved, "--set", "Vyre=40"}).mExitCode, 0);
+  const std::string bytes = ReadTextFile(saved);
+  ASSERT_TRUE(MakeSoxFile(in, 48000, 2, "synth 100s sine 440"));
+  const struct
+  {
+    const char* mName;
+    std::vector<std::string> mArgs;
+  } commands[] = {
+      {"chunk load", {"chunk", "load", chunk}},
+      {"chunk save --load", {"chunk", "save", File("again.bin"), "--load", chunk}},
+      {"render --chunk", {"render", in, File("out.wav"), "--chunk", chunk}},
+      {"editor --chunk", {"editor", "--chunk", chunk}},
+  };
+  const std::string contents[] = {"", bytes.substr(0, 30), bytes + "trailing", bytes};
+  for (const auto& command : commands)
+    for (const std::string& content : contents)
+    {
+      SCOPED_TRACE(::testing::Message() << command.mName << ", " << content.size() << " bytes");
+      std::ofstream(chunk, std::ios::binary) << content;
+      const RunResult result = Host(command.mArgs);
+      // The warning is all that changes: the chunk is restored and the command goes on as before.
+      EXPECT_EQ(result.mExitCode, 0);
+      const std::string warning = "vornix-host: warning: '" + chunk + "' holds a chunk of " +
+                                  std::to_string(content.size()) + " bytes; the instance writes " +
+                                  std::to_string(bytes.size()) + "\n";
+      EXPECT_EQ(result.mStderr, content.size() == bytes.size() ? "" : warning);
+      if (command.mArgs[1] == "load")
+      {
+        EXPECT_EQ(json::parse(result.mStdout)["result"], 0);
+      }
+    }
+}
+
 TEST_F(HostToolTest, BadInputNamesTheProblemAndLeavesNoOutput)
 {
   const std::string good = File("in.wav"), mono = File("mono.wav"), three = File("three.wav"),
