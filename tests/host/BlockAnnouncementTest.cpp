@@ -79,8 +79,9 @@ TEST(BlockAnnouncementTest, ABlockLongerThanTheAnnouncedOneStillResetsTheProcess
     long long total = 0;
     for (const int32_t frames : c.mBlocks)
       total += frames;
-    // The reference renders the same blocks with processing prepared for all of them: it never resets.
-    const std::vector<float> reference = Render(static_cast<int32_t>(total), c.mBlocks);
+    // The reference renders the same frames as one block with nothing announced: its only reset comes before
+    // its first frame and changes nothing, so it does not rest on the announcement that is checked.
+    const std::vector<float> reference = Render(0, {static_cast<int32_t>(total)});
     const std::vector<float> rendered = Render(c.mAnnounced, c.mBlocks);
     ASSERT_EQ(rendered.size(), static_cast<size_t>(total));
     EXPECT_EQ(FirstDifference(rendered, reference), c.mResetAt);
