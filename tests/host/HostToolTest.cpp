@@ -183,7 +183,10 @@ TEST_F(HostToolTest, RenderShowsProgressOnATerminalOnlyAndTheLatencyLinesAfterIt
   ASSERT_EQ(notTerminal.mExitCode, 0) << notTerminal.mStderr;
   EXPECT_EQ(notTerminal.StderrLines(), (std::vector<std::string>{"latency 512 64"}));
 
-  const RunResult terminal = vornix::testing::RunOnTerminal(args);
+  RunResult terminal;
+  std::string error;
+  if (!vornix::testing::RunOnTerminal(args, terminal, error))
+    GTEST_FAIL() << error;
   const std::string& shown = terminal.mStdout;
   EXPECT_EQ(terminal.mExitCode, 0) << shown;
   EXPECT_NE(shown.find("vornix-host: "), std::string::npos) << shown;

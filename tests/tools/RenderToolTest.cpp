@@ -125,7 +125,10 @@ TEST_F(RenderToolTest, ProgressIsShownOnATerminalOnly)
   ASSERT_EQ(notTerminal.mExitCode, 0) << notTerminal.mStderr;
   EXPECT_EQ(notTerminal.StderrLines(), (std::vector<std::string>{"latency 512 64"}));
 
-  const auto terminal = vornix::testing::RunOnTerminal(args);
+  vornix::testing::RunResult terminal;
+  std::string error;
+  if (!vornix::testing::RunOnTerminal(args, terminal, error))
+    GTEST_FAIL() << error;
   const std::string& shown = terminal.mStdout;
   EXPECT_EQ(terminal.mExitCode, 0) << shown;
   EXPECT_NE(shown.find("vornix-render: "), std::string::npos) << shown;

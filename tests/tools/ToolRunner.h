@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -73,15 +75,19 @@ inline RunResult RunTool(const std::string& program, const std::vector<std::stri
   return result;
 }
 
-/** Runs args (the program first) on a new terminal, its standard input, output and error; mStdout holds what
- *  the terminal showed. Link util for forkpty. */
-inline RunResult RunOnTerminal(const std::vector<std::string>& args)
+/** Runs args (the program first) on a new terminal, its standard input, output and error; result.mStdout
+ *  holds what the terminal showed. False with error set when no pseudo-terminal can be opened. Link util for
+ *  forkpty. */
+inline bool RunOnTerminal(const std::vector<std::string>& args, RunResult& result, std::string& error)
 {
-  RunResult result;
+  result = RunResult();
   int terminal = -1;
   const pid_t pid = forkpty(&terminal, nullptr, nullptr, nullptr);
   if (pid < 0)
-    return result;
+  {
+    error = std::string("cannot open a pseudo-terminal: ") + std::strerror(errno);
+    return false;
+  }
   if (pid == 0)
   {
     std::vector<char*> argv;
@@ -98,7 +104,7 @@ inline RunResult RunOnTerminal(const std::vector<std::string>& args)
   if (waitpid(pid, &status, 0) == pid && WIFEXITED(status))
     result.mExitCode = WEXITSTATUS(status);
   close(terminal);
-  return result;
+  return true;
 }
 
 /** A fresh folder under the system's temporary folder, removed at the end of the test. */
