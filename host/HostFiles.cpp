@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "HostInstance.h"
 #include "HostReport.h"
 
 namespace vornix::host

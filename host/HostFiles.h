@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "HostInstance.h"
-
 // The files the host's commands read: chunks and scripts, each with a size limit; a chunk file's size checked
 // against the instance's chunk.
 namespace vornix::host
 {
+
+class HostInstance;
 
 constexpr size_t kMaxChunkFileSize = 1u << 24;
 
