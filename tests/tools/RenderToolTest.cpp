@@ -157,6 +157,8 @@ TEST_F(RenderToolTest, BadInputNamesTheProblemAndLeavesNoOutput)
       {{"--block", " 512", good, out}, "' 512'"},
       {{"--set", "Vyre=0x10", good, out}, "not a number: '0x10'"},
       {{"--at", "0:Mix= 5", good, out}, "not a number: ' 5'"},
+      {{"--set", "Mi\x1B[2Jx=1", good, out}, "'Mi\\x1B[2Jx'"},
+      {{mDir / "\xFF\x07.wav", out}, "\\xFF\\x07.wav'"},
       {{"--at", "101:Mix=0", good, out}, "beyond"},
       {{"--at", "-1:Mix=0", good, out}, "frame"},
       {{"--frobnicate", good, out}, "--frobnicate"},
