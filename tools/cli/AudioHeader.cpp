@@ -1,5 +1,6 @@
 #include "AudioHeader.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <unistd.h>
@@ -68,13 +69,18 @@ bool CheckFormat(uint32_t channels, uint32_t sampleRate, std::string& problem)
 /** How a container lays out its chunks: an id, a size, a body padded to a multiple of mAlign. */
 struct ChunkForm
 {
-  long long mFirst = 12; // the offset of the first chunk
-  int mIdBytes = 4;      // 16 for the GUIDs of W64
-  int mSizeBytes = 4;
-  bool mBigEndian = false;
-  bool mSizeHasHeader = false; // W64 counts a chunk's header in its size
-  long long mAlign = 2;
+  long long mFirst; // the offset of the first chunk
+  int mIdBytes;     // 16 for the GUIDs of W64
+  int mSizeBytes;
+  bool mBigEndian;
+  bool mSizeHasHeader; // W64 counts a chunk's header in its size
+  long long mAlign;
 };
+
+constexpr ChunkForm kRiff{12, 4, 4, false, false, 2};
+constexpr ChunkForm kIff{12, 4, 4, true, false, 2}; // and RIFX, the big-endian RIFF
+constexpr ChunkForm kW64{40, 16, 8, false, true, 8};
+constexpr ChunkForm kCaf{8, 4, 8, true, false, 1};
 
 /** One chunk as WalkChunks finds it. */
 struct Chunk
@@ -88,8 +94,9 @@ struct Chunk
 
 /** Calls onChunk(chunk, done) for each chunk in turn until it sets done (at the data chunk) or returns false.
  *  A chunk header cut short, or a chunk before the data that runs past the end of the file, makes the header
- *  incomplete: the data it leads to is not there. Past kMaxChunks chunks the rest is left to
- *  libsndfile. */
+ *  incomplete: the data it leads to is not there. A four-letter id that is not printable means the walk has
+ *  lost its way (as after a chunk written without its pad byte), and the rest is left to libsndfile, as it is
+ *  past kMaxChunks chunks. */
 template <typename OnChunk>
 bool WalkChunks(int fd, long long fileSize, const ChunkForm& form, std::string& problem, OnChunk onChunk)
 {
@@ -104,6 +111,9 @@ bool WalkChunks(int fd, long long fileSize, const ChunkForm& form, std::string& 
       return true;
     Chunk chunk;
     std::memcpy(chunk.mId, header, static_cast<size_t>(form.mIdBytes));
+    if (form.mIdBytes == 4 &&
+        !std::all_of(header, header + 4, [](unsigned char c) { return c >= 0x20 && c < 0x7F; }))
+      return true;
     chunk.mBody = offset + headerBytes;
     chunk.mSize = Read(header + form.mIdBytes, form.mSizeBytes, form.mBigEndian);
     if (form.mSizeHasHeader)
@@ -128,11 +138,9 @@ bool WalkChunks(int fd, long long fileSize, const ChunkForm& form, std::string& 
 /** WAV, and the RF64 and BW64 forms whose sizes past 4 GB stand in a ds64 chunk. */
 bool CheckWav(int fd, long long fileSize, bool bigEndian, std::string& problem)
 {
-  ChunkForm form;
-  form.mBigEndian = bigEndian;
   uint64_t ds64DataSize = kUnknownSize64;
   return WalkChunks(
-      fd, fileSize, form, problem,
+      fd, fileSize, bigEndian ? kIff : kRiff, problem,
       [&](const Chunk& chunk, bool& done)
       {
         if (chunk.Is("ds64") && chunk.mSize >= 16)
@@ -175,9 +183,7 @@ bool CheckWav(int fd, long long fileSize, bool bigEndian, std::string& problem)
  *  The COMM chunk of AIFF, and of AIFC with samples that are not compressed, gives the number of frames. */
 bool CheckIff(int fd, long long fileSize, bool aifc, long long& frames, std::string& problem)
 {
-  ChunkForm form;
-  form.mBigEndian = true;
-  return WalkChunks(fd, fileSize, form, problem,
+  return WalkChunks(fd, fileSize, kIff, problem,
                     [&](const Chunk& chunk, bool& done)
                     {
                       unsigned char comm[22] = {};
@@ -217,13 +223,7 @@ bool CheckW64(int fd, long long fileSize, std::string& problem)
 {
   static const unsigned char kData[16] = {'d',  'a',  't',  'a',  0xF3, 0xAC, 0xD3, 0x11,
                                           0x8C, 0xD1, 0x00, 0xC0, 0x4F, 0x8E, 0xDB, 0x8A};
-  ChunkForm form;
-  form.mFirst = 40;
-  form.mIdBytes = 16;
-  form.mSizeBytes = 8;
-  form.mSizeHasHeader = true;
-  form.mAlign = 8;
-  return WalkChunks(fd, fileSize, form, problem,
+  return WalkChunks(fd, fileSize, kW64, problem,
                     [&](const Chunk& chunk, bool& done)
                     {
                       if (std::memcmp(chunk.mId, kData, sizeof(kData)) != 0)
@@ -236,12 +236,7 @@ bool CheckW64(int fd, long long fileSize, std::string& problem)
 /** CAF: 64-bit sizes, a data size of -1 for "until the end"; the data chunk starts with an edit count. */
 bool CheckCaf(int fd, long long fileSize, std::string& problem)
 {
-  ChunkForm form;
-  form.mFirst = 8;
-  form.mSizeBytes = 8;
-  form.mBigEndian = true;
-  form.mAlign = 1;
-  return WalkChunks(fd, fileSize, form, problem,
+  return WalkChunks(fd, fileSize, kCaf, problem,
                     [&](const Chunk& chunk, bool& done)
                     {
                       if (!chunk.Is("data"))
