@@ -335,6 +335,8 @@ TEST_F(HostToolTest, BadInputNamesTheProblemAndLeavesNoOutput)
   ASSERT_TRUE(MakeSoxFile(good, 48000, 2, "synth 100s sine 440"));
   ASSERT_TRUE(MakeSoxFile(mono, 48000, 1, "synth 100s sine 440"));
   ASSERT_TRUE(MakeSoxFile(three, 48000, 3, "synth 100s sine 440"));
+  const std::string cutHeader = File("cut.wav");
+  std::ofstream(cutHeader, std::ios::binary) << ReadTextFile(good).substr(0, 42);
   const struct
   {
     std::vector<std::string> mArgs;
@@ -342,6 +344,7 @@ TEST_F(HostToolTest, BadInputNamesTheProblemAndLeavesNoOutput)
   } cases[] = {
       {{"render", missing, out}, "missing.wav"},
       {{"render", three, out}, "3 channels"},
+      {{"render", cutHeader, out}, "the file holds 42 bytes, but its header needs at least"},
       {{"render", good, out, "--config", "mono"}, "mono configuration"},
       {{"render", mono, out, "--config", "stereo"}, "stereo configuration"},
       {{"render", good, out, "--config", "surround"}, "--config"},
