@@ -374,6 +374,8 @@ TEST_F(HostToolTest, BadInputNamesTheProblemAndLeavesNoOutput)
   ASSERT_TRUE(MakeSoxFile(good, 48000, 2, "synth 100s sine 440"));
   ASSERT_TRUE(MakeSoxFile(mono, 48000, 1, "synth 100s sine 440"));
   ASSERT_TRUE(MakeSoxFile(three, 48000, 3, "synth 100s sine 440"));
+  const std::string cutHeader = File("cut.wav");
+  std::ofstream(cutHeader, std::ios::binary) << ReadTextFile(good).substr(0, 42);
   const struct
   {
     std::vector<std::string> mArgs;
@@ -381,6 +383,7 @@ TEST_F(HostToolTest, BadInputNamesTheProblemAndLeavesNoOutput)
   } cases[] = {
       {{"render", missing, out}, "missing.wav"},
       {{"render", three, out}, "3 channels"},
+      {{"render", cutHeader, out}, "the file holds 42 bytes, but its header needs at least"},
       {{"render", good, out, "--config", "mono"}, "mono configuration"},
       {{"render", mono, out, "--config", "stereo"}, "stereo configuration"},
       {{"render", good, out, "--config", "surround"}, "--config"},
@@ -388,6 +391,8 @@ TEST_F(HostToolTest, BadInputNamesTheProblemAndLeavesNoOutput)
       {{"render", good, out, "--set", "7=1"}, "'7'"},
       {{"render", good, out, "--set", "Mix=loud"}, "not a number"},
       {{"render", good, out, "--block", "0"}, "block"},
+      {{"render", good, out, "--block", "\t512"}, "'\\x09512'"},
+      {{"render", good, out, "--set", "Mix= 5"}, "not a number: ' 5'"},
       {{"render", good, out, "--at", "101:Mix=0"}, "beyond"},
       {{"render", good, out, "--chunk", File("missing.bin")}, "missing.bin"},
       {{"render", good, out, "--frobnicate"}, "--frobnicate"},
@@ -401,10 +406,12 @@ TEST_F(HostToolTest, BadInputNamesTheProblemAndLeavesNoOutput)
       {{"chunk", "load", "--frobnicate"}, "one IN file"},
       {{"chunk", "save", out, "--load", File("missing.bin")}, "missing.bin"},
       {{"chunk", "save", out, "--set", "Mix=x"}, "not a number"},
+      {{"chunk", "save", out, "--set", "Vyre=0x10"}, "not a number: '0x10'"},
       {{"chunk", "load", File("missing.bin")}, "missing.bin"},
       {{"chunk", "copy", out}, "save or load"},
       {{"describe", "now"}, "no arguments"},
       {{"frobnicate"}, "unknown command"},
+      {{"\x1B[2J"}, "unknown command '\\x1B[2J'"},
       {{"describe", "--module"}, "--module needs a value"},
       {{"--module", File("nothing.so"), "describe"}, "nothing.so"},
       {{"--module", good, "describe"}, "cannot load the module"},

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <sndfile.h>
 
 #include "AudioFile.h"
 #include "ToolRunner.h"
@@ -81,6 +82,30 @@ std::string WriteFixture(const TempDir& dir, const std::string& name, const std:
   return path;
 }
 
+// kFrames frames of noise (noise, so that FLAC cannot shrink it to nothing) as libsndfile writes them
+// in format.
+std::string Written(const TempDir& dir, int format, int channels)
+{
+  const std::string path = dir / "written";
+  SF_INFO info{};
+  info.samplerate = 48000;
+  info.channels = channels;
+  info.format = format;
+  SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
+  EXPECT_NE(file, nullptr) << sf_strerror(nullptr);
+  if (!file)
+    return "";
+  std::vector<double> samples(kFrames * channels);
+  uint32_t noise = 1;
+  for (double& sample : samples)
+    sample = static_cast<int32_t>(noise = noise * 1664525u + 1013904223u) / 4294967296.0;
+  sf_writef_double(file, samples.data(), kFrames);
+  sf_close(file);
+  const std::string bytes = vornix::testing::ReadTextFile(path);
+  std::filesystem::remove(path);
+  return bytes;
+}
+
 TEST(RenderInputTest, StreamsWithoutALengthAreReadToTheirEnd)
 {
   TempDir dir;
@@ -123,8 +148,10 @@ TEST(RenderInputTest, InputThatLiesIsAnErrorThatSaysWhatIsWrongAndLeavesNoOutput
   {
     std::vector<std::string> mArgs;
     std::string mStdin;
-    const char* mMentions;
-  } const cases[] = {
+    std::string mMentions;
+    std::string mAlso = "";
+  };
+  std::vector<Case> cases = {
       {{truncated}, "", "claims 19200 bytes, but the file holds only 9600"},
       {{empty}, "", "holds only 0"},
       {{"-"}, truncated, "ends early, after 2400 of the 4800 frames"},
@@ -133,17 +160,62 @@ TEST(RenderInputTest, InputThatLiesIsAnErrorThatSaysWhatIsWrongAndLeavesNoOutput
       {{WriteFixture(dir, "noise.wav", "not a sound file at all")}, "", "not a sound file"},
       {{dir.Path().string()}, "", "Is a directory"},
       {{"--at", "4801:Mix=0", "-"}, stream, "--at frame 4801 is beyond the file's 4800 frames"},
+      {{"-"}, WriteFixture(dir, "cut42.wav", Wav({}).substr(0, 42)), "the stream ends inside it"},
   };
+  // Files cut inside the header, in the middle of the data and by their last byte, in every container with
+  // samples of a fixed size: libsndfile puts the samples last, so where they start follows from the size.
+  const struct
+  {
+    const char* mName;
+    int mFormat;
+    int mSampleBytes;
+    int mChannels = 2;
+  } containers[] = {
+      {"wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2},   {"float.wav", SF_FORMAT_WAV | SF_FORMAT_FLOAT, 4},
+      {"rf64", SF_FORMAT_RF64 | SF_FORMAT_PCM_24, 3}, {"aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 2},
+      {"aifc", SF_FORMAT_AIFF | SF_FORMAT_FLOAT, 4},  {"w64", SF_FORMAT_W64 | SF_FORMAT_PCM_16, 2},
+      {"caf", SF_FORMAT_CAF | SF_FORMAT_PCM_16, 2},   {"float.caf", SF_FORMAT_CAF | SF_FORMAT_DOUBLE, 8},
+      {"au", SF_FORMAT_AU | SF_FORMAT_PCM_16, 2},     {"svx", SF_FORMAT_SVX | SF_FORMAT_PCM_16, 2, 1},
+  };
+  const auto cut = [&](const std::string& name, const std::string& bytes, size_t size)
+  {
+    return std::vector<std::string>{
+        WriteFixture(dir, name + "." + std::to_string(size), bytes.substr(0, size))};
+  };
+  for (const auto& container : containers)
+  {
+    const std::string bytes = Written(dir, container.mFormat, container.mChannels);
+    const size_t data = kFrames * container.mChannels * container.mSampleBytes, start = bytes.size() - data;
+    const auto claims = [&](size_t holds)
+    { return "claims " + std::to_string(data) + " bytes, but the file holds only " + std::to_string(holds); };
+    cases.push_back({cut(container.mName, bytes, start - 2), "",
+                     "the file holds " + std::to_string(start - 2) +
+                         " bytes, but its header needs at least " + std::to_string(start)});
+    cases.push_back({cut(container.mName, bytes, start + data / 2), "", claims(data / 2)});
+    cases.push_back({cut(container.mName, bytes, bytes.size() - 1), "", claims(data - 1)});
+  }
+  // AIFF gives its frames apart from the size of its data.
+  std::string longer = Written(dir, SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 2);
+  longer.replace(longer.find("COMM") + 10, 4, std::string("\0\0\x12\xC1", 4));
+  cases.push_back(
+      {{WriteFixture(dir, "longer.aiff", longer)}, "", "gives 4801 frames, but its data holds only 4800"});
+  // FLAC's samples are compressed: a cut in the data shows when they cannot be decoded.
+  const std::string flac = Written(dir, SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 2);
+  const std::string undecodable = "its data is damaged or cut short: it cannot be decoded after ";
+  cases.push_back({cut("flac", flac, 30), "", "the file holds 30 bytes, but its header needs at least 42"});
+  for (size_t size : {flac.size() / 2, flac.size() - 1})
+    cases.push_back({cut("flac", flac, size), "", undecodable, "of the 4800 frames its header gives"});
   const std::string out = dir / "out.wav";
   for (const Case& c : cases)
   {
-    SCOPED_TRACE(c.mMentions);
+    SCOPED_TRACE(c.mArgs.back() + ": " + c.mMentions);
     std::vector<std::string> args = c.mArgs;
     args.push_back(out);
     const auto result = RunTool(kRender, args, dir.Path(), c.mStdin);
     EXPECT_EQ(result.mExitCode, 1);
     ASSERT_EQ(result.StderrLines().size(), 1u) << result.mStderr;
     EXPECT_NE(result.mStderr.find(c.mMentions), std::string::npos) << result.mStderr;
+    EXPECT_NE(result.mStderr.find(c.mAlso), std::string::npos) << result.mStderr;
     EXPECT_FALSE(std::filesystem::exists(out));
   }
 }

@@ -82,12 +82,13 @@ bool AudioReader::Open(const std::string& path, std::string& error)
     return fail(std::strerror(errno));
   struct stat status;
   std::string problem;
+  long long headerFrames = -1;
   if (fstat(fd, &status) != 0)
     problem = std::strerror(errno);
   else if (S_ISDIR(status.st_mode))
     problem = std::strerror(EISDIR);
   else if (S_ISREG(status.st_mode))
-    CheckAudioHeader(fd, static_cast<long long>(status.st_size), problem);
+    CheckAudioHeader(fd, static_cast<long long>(status.st_size), headerFrames, problem);
   if (!problem.empty())
   {
     close(fd);
@@ -104,10 +105,26 @@ bool AudioReader::Open(const std::string& path, std::string& error)
     Close();
     return fail(OpenProblem(code));
   }
+  // From a stream the header is read as it comes; a stream that ends inside it is cut short, which libsndfile
+  // only notes in its log.
+  char log[4096] = {};
+  sf_command(file, SFC_GET_LOG_INFO, log, sizeof(log));
+  if (!info.seekable && std::strstr(log, "short count"))
+    problem = "its header is incomplete: the stream ends inside it";
+  else if (info.frames < headerFrames)
+    problem = "its header gives " + std::to_string(headerFrames) + " frames, but its data holds only " +
+              std::to_string(info.frames);
+  if (!problem.empty())
+  {
+    sf_close(file);
+    Close();
+    return fail(problem);
+  }
   mFile = file;
   mChannels = info.channels;
   mSampleRate = info.samplerate;
-  mFrames = static_cast<long long>(info.frames);
+  // libsndfile gives the largest count there is when a header gives none (a FLAC stream's count of 0).
+  mFrames = info.frames == SF_COUNT_MAX ? -1 : static_cast<long long>(info.frames);
   // From a pipe libsndfile passes on the header's length as it is; streaming writers put 0xFFFFFFFF there
   // (or leave an AU's length at -1), which gives at least this many frames.
   const long long unknownFrames = 0xFFFFFFFFll / (SampleBytes(info.format) * info.channels);
@@ -131,15 +148,17 @@ long long AudioReader::Read(double* interleaved, long long frames, std::string& 
   mFramesRead += got;
   if (got < frames)
   {
-    if (sf_error(file) != SF_ERR_NO_ERROR)
+    // libsndfile's texts for a failed read (as "flac decoder lost sync.") describe its internals.
+    const bool failed = sf_error(file) != SF_ERR_NO_ERROR;
+    if (failed || (mFrames >= 0 && mFramesRead < mFrames))
     {
-      error = "cannot read '" + mPath + "': " + sf_strerror(file);
-      return -1;
-    }
-    if (mFrames >= 0 && mFramesRead < mFrames)
-    {
-      error = "cannot read '" + mPath + "': the file ends early, after " + std::to_string(mFramesRead) +
-              " of the " + std::to_string(mFrames) + " frames its header gives";
+      const std::string frames =
+          std::to_string(mFramesRead) +
+          (mFrames >= 0 ? " of the " + std::to_string(mFrames) + " frames its header gives" : " frames");
+      error = "cannot read '" + mPath + "': " +
+              (failed ? "its data is damaged or cut short: it cannot be decoded after "
+                      : "the file ends early, after ") +
+              frames;
       return -1;
     }
   }

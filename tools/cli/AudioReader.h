@@ -7,8 +7,9 @@ namespace vornix::cli
 {
 
 /** An input file or stream, read in blocks of interleaved 64-bit samples. A stream whose header gives no
- *  length is read until it ends; one that ends before the length its header gives is an error, and so is a
- *  file whose data claims more than the file holds. Errors name the path and what is wrong with it. */
+ *  length is read until it ends; one that ends before the length its header gives, or inside its header, is
+ *  an error, and so is a file whose data claims more than the file holds. Errors name the path and what is
+ *  wrong with it, in words of their own rather than libsndfile's. */
 class AudioReader
 {
 public:

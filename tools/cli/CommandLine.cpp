@@ -18,14 +18,55 @@ bool ParseBlockSize(const std::string& text, long long& blockSize, std::string& 
   return true;
 }
 
+namespace
+{
+
+/** Whether text is a decimal number and nothing else: an optional sign and digits, then (when fractions are
+ *  allowed) an optional point with digits and an optional exponent, as "+3", "-0.5", ".5" and "1e2". Spaces,
+ *  hex, "inf", "nan" and anything after the number are refused; strtod and strtoll alone would take some. */
+bool IsDecimal(const std::string& text, bool fraction)
+{
+  size_t at = 0;
+  const auto digits = [&]
+  {
+    const size_t begin = at;
+    while (at < text.size() && text[at] >= '0' && text[at] <= '9')
+      ++at;
+    return at - begin;
+  };
+  const auto sign = [&]
+  {
+    if (at < text.size() && (text[at] == '+' || text[at] == '-'))
+      ++at;
+  };
+  sign();
+  size_t mantissa = digits();
+  if (fraction && at < text.size() && text[at] == '.')
+  {
+    ++at;
+    mantissa += digits();
+  }
+  if (mantissa == 0)
+    return false;
+  if (fraction && at < text.size() && (text[at] == 'e' || text[at] == 'E'))
+  {
+    ++at;
+    sign();
+    if (digits() == 0)
+      return false;
+  }
+  return at == text.size();
+}
+
+} // namespace
+
 bool ParseInteger(const std::string& text, long long& value)
 {
-  if (text.empty())
+  if (!IsDecimal(text, false))
     return false;
-  char* end = nullptr;
   errno = 0;
-  const long long parsed = std::strtoll(text.c_str(), &end, 10);
-  if (errno != 0 || end != text.c_str() + text.size())
+  const long long parsed = std::strtoll(text.c_str(), nullptr, 10);
+  if (errno != 0)
     return false;
   value = parsed;
   return true;
@@ -33,12 +74,11 @@ bool ParseInteger(const std::string& text, long long& value)
 
 bool ParseNumber(const std::string& text, double& value)
 {
-  if (text.empty())
+  if (!IsDecimal(text, true))
     return false;
-  char* end = nullptr;
   errno = 0;
-  const double parsed = std::strtod(text.c_str(), &end);
-  if (errno == ERANGE || end != text.c_str() + text.size() || !std::isfinite(parsed))
+  const double parsed = std::strtod(text.c_str(), nullptr);
+  if (errno == ERANGE || !std::isfinite(parsed))
     return false;
   value = parsed;
   return true;

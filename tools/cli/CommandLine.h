@@ -22,9 +22,11 @@ constexpr long long kMaxBlockSize = 1 << 24;
 /** Parses the value of --block: a whole number from 1 to kMaxBlockSize. */
 bool ParseBlockSize(const std::string& text, long long& blockSize, std::string& error);
 
-/** Parses a whole decimal integer; false on anything else. */
+/** Parses a whole decimal integer (an optional sign and digits, nothing around them); false on anything else.
+ */
 bool ParseInteger(const std::string& text, long long& value);
-/** Parses a finite decimal number; false on anything else (including nan and inf). */
+/** Parses a finite decimal number (an optional sign, digits, an optional point and exponent, nothing around
+ *  them); false on anything else, hex, inf and nan included. */
 bool ParseNumber(const std::string& text, double& value);
 
 /** Finds a parameter by its name or by its index as decimal text; -1 if none matches. */

@@ -2,12 +2,15 @@
 
 #include <cstdio>
 
+#include "TerminalText.h"
+
 namespace vornix::cli
 {
 
 int ReportFailure(const char* tool, const std::string& message)
 {
-  std::fprintf(stderr, "%s: %s\n", tool, message.c_str());
+  // Messages quote names, values and script text as given; their raw control bytes never reach a terminal.
+  std::fprintf(stderr, "%s: %s\n", tool, EscapeUnprintable(message).c_str());
   return 1;
 }
 
