@@ -6,6 +6,7 @@
 
 #include "HostInstance.h"
 #include "HostReport.h"
+#include "TerminalText.h"
 
 namespace vornix::host
 {
@@ -55,7 +56,7 @@ void WarnOfChunkFileSize(const HostInstance& instance, const std::string& path, 
   if (instance.ChunkSize(written) != AAX_SUCCESS || size == written)
     return;
   std::fprintf(stderr, "%s: warning: '%s' holds a chunk of %zu bytes; the instance writes %u\n", kToolName,
-               path.c_str(), size, static_cast<unsigned>(written));
+               cli::EscapeUnprintable(path).c_str(), size, static_cast<unsigned>(written));
 }
 
 } // namespace vornix::host

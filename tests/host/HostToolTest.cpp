@@ -365,6 +365,12 @@ TEST_F(HostToolTest, EveryCommandThatRestoresAChunkFileSaysWhenItsSizeIsNotTheIn
         EXPECT_EQ(json::parse(result.mStdout)["result"], 0);
       }
     }
+  // A name quoted in the warning reaches the terminal with its control bytes escaped.
+  const std::string raw = File("esc\x1b[2J.bin");
+  std::ofstream(raw, std::ios::binary) << "short";
+  EXPECT_EQ(Host({"chunk", "load", raw}).mStderr, "vornix-host: warning: '" + File("esc\\x1B[2J.bin") +
+                                                      "' holds a chunk of 5 bytes; the instance writes " +
+                                                      std::to_string(bytes.size()) + "\n");
 }
 
 TEST_F(HostToolTest, BadInputNamesTheProblemAndLeavesNoOutput)
