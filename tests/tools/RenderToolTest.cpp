@@ -135,7 +135,10 @@ TEST_F(RenderToolTest, ProgressIsShownOnATerminalOnly)
   EXPECT_NE(shown.find("% ("), std::string::npos) << shown;
   EXPECT_NE(shown.find("latency 512 64"), std::string::npos) << shown;
   // The line is cleared at the end, so the shell's prompt starts on a clean line.
-  EXPECT_EQ(shown.substr(shown.size() - 4), "\r\033[K") << shown;
+  const std::string clear = "\r\033[K";
+  EXPECT_TRUE(shown.size() >= clear.size() &&
+              shown.compare(shown.size() - clear.size(), clear.size(), clear) == 0)
+      << shown;
 }
 
 TEST_F(RenderToolTest, BadInputNamesTheProblemAndLeavesNoOutput)
