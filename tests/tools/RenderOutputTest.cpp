@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <climits>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
@@ -137,6 +138,70 @@ TEST_F(RenderOutputTest, EveryStopSignalLeavesThePathAsItWas)
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == stopSignal) << status;
     EXPECT_EQ(ReadTextFile(out), "old");
     EXPECT_EQ(NamesBut(mDir.Path(), {"in.wav", "long.wav", "out.wav"}), std::set<std::string>{});
+  }
+}
+
+TEST_F(RenderOutputTest, WhereNoUnnamedFileCanBeMadeANamedOneDoesAsWell)
+{
+  const std::string in = mDir / "long.wav", out = mDir / "out.wav";
+  ASSERT_TRUE(MakeSoxFile(in, 48000, 2, "synth 120 sine 440"));
+  // Runs the render in a shell that sets the umask and preloads the stand-in file system.
+  const auto command = [&](const std::string& mask, const std::string& path) -> std::vector<std::string>
+  {
+    return {"/bin/sh",
+            "-c",
+            "umask " + mask +
+                "; ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0\" "
+                "LD_PRELOAD=" +
+                ShellQuote(NO_TMPFILE_PRELOAD_PATH) + " exec \"$0\" --block 4096 \"$1\" \"$2\"",
+            kRender,
+            mIn,
+            path};
+  };
+  const auto run = [&](const std::vector<std::string>& args)
+  {
+    const pid_t pid = SpawnTool(args);
+    return pid > 0 ? WaitStatus(pid) : -1;
+  };
+  const auto mode = [](const std::string& path)
+  {
+    struct stat status;
+    return stat(path.c_str(), &status) == 0 ? status.st_mode & 07777 : 0;
+  };
+  const std::set<std::string> kept = {"in.wav", "long.wav", "out.wav"};
+
+  EXPECT_EQ(run(command("027", out)), 0);
+  EXPECT_EQ(mode(out), 0640u);
+  ASSERT_EQ(chmod(out.c_str(), 0600), 0);
+  EXPECT_EQ(run(command("022", out)), 0);
+  EXPECT_EQ(mode(out), 0600u);
+  EXPECT_EQ(ReadAudio(out).mFrames, 2000);
+  const std::string longest(NAME_MAX, 'n');
+  EXPECT_EQ(run(command("022", mDir / longest)), 0);
+  EXPECT_TRUE(fs::exists(mDir / longest));
+  fs::remove(mDir / longest);
+  EXPECT_EQ(NamesBut(mDir.Path(), kept), std::set<std::string>{});
+
+  // A stop signal removes the named file; while the render runs, it is the only new name.
+  std::vector<std::string> stopped = command("022", out);
+  stopped[4] = in;
+  for (int stopSignal : {SIGHUP, SIGTERM})
+  {
+    SCOPED_TRACE(strsignal(stopSignal));
+    std::ofstream(out) << "old";
+    const pid_t pid = SpawnTool(stopped);
+    ASSERT_GT(pid, 0);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (NamesBut(mDir.Path(), kept).empty() && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const std::set<std::string> during = NamesBut(mDir.Path(), kept);
+    ASSERT_EQ(during.size(), 1u);
+    EXPECT_LT(during.begin()->size(), 20u) << *during.begin();
+    kill(pid, stopSignal);
+    const int status = WaitStatus(pid);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == stopSignal) << status;
+    EXPECT_EQ(ReadTextFile(out), "old");
+    EXPECT_EQ(NamesBut(mDir.Path(), kept), std::set<std::string>{});
   }
 }
 
