@@ -1,6 +1,5 @@
 #include "ChunkCommand.h"
 
-#include <iostream>
 #include <memory>
 #include <nlohmann/json.hpp>
 
@@ -59,7 +58,8 @@ bool RunChunkSave(const std::vector<std::string>& args, const std::string& modul
   std::vector<unsigned char> saved;
   if (!instance.SaveChunk(saved, error))
     return false;
-  return opened->Close(error) && vornix::cli::WriteOutputFile(outPath, saved.data(), saved.size(), error);
+  return opened->Close(error) && vornix::cli::WriteOutputFile(outPath, saved.data(), saved.size(), error,
+                                                              vornix::cli::ECommit::kRunEnds);
 }
 
 bool RunChunkLoad(const std::vector<std::string>& args, const std::string& modulePath, std::string& error)
@@ -82,8 +82,7 @@ bool RunChunkLoad(const std::vector<std::string>& args, const std::string& modul
   report["parameters"] = ParametersReport(opened->Instance(), opened->Parameters());
   if (!opened->Close(error))
     return false;
-  std::cout << Dump(report) << '\n';
-  return true;
+  return PrintLine(Dump(report), error);
 }
 
 } // namespace

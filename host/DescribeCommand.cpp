@@ -1,6 +1,5 @@
 #include "DescribeCommand.h"
 
-#include <iostream>
 #include <nlohmann/json.hpp>
 
 #include "HostReport.h"
@@ -80,7 +79,8 @@ bool RunDescribe(const std::vector<std::string>& args, const std::string& module
   const json description = DescribeRegistration(session);
   if (!session.Close(error))
     return false;
-  std::cout << Dump(description) << '\n';
+  if (!PrintLine(Dump(description), error))
+    return false;
   // The description is printed either way; a failed registration still fails the command.
   if (session.RegistrationResult() != AAX_SUCCESS)
   {

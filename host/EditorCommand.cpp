@@ -5,7 +5,6 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <iostream>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <thread>
@@ -168,8 +167,7 @@ bool PrintState(const EditorSession& session, std::string& error)
   json state;
   if (!EditorState(session, state, error))
     return false;
-  std::cout << state.dump(-1, ' ', false, json::error_handler_t::replace) << std::endl;
-  return true;
+  return PrintLine(state.dump(-1, ' ', false, json::error_handler_t::replace), error);
 }
 
 bool WriteScreenshot(const HostNativeWindow& window, const std::string& path, std::string& error)

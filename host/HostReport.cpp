@@ -1,5 +1,8 @@
 #include "HostReport.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <optional>
 
 namespace vornix::host
@@ -10,6 +13,17 @@ using nlohmann::json;
 std::string Dump(const json& value)
 {
   return value.dump(2, ' ', false, json::error_handler_t::replace);
+}
+
+bool PrintLine(const std::string& text, std::string& error)
+{
+  errno = 0;
+  if (std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fputc('\n', stdout) != EOF &&
+      std::fflush(stdout) == 0)
+    return true;
+  error = std::string("cannot write standard output: ") + std::strerror(errno != 0 ? errno : EIO);
+  std::clearerr(stdout);
+  return false;
 }
 
 json ParametersReport(const HostInstance& instance, const PluginParameters& parameters)

@@ -4,10 +4,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <pty.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
@@ -73,6 +76,49 @@ inline RunResult RunTool(const std::string& program, const std::vector<std::stri
   result.mStdout = ReadTextFile(outPath);
   result.mStderr = ReadTextFile(errPath);
   return result;
+}
+
+/** Starts args (the program first) with every signal at its default action and none blocked, standard output
+ *  and error on the given descriptors (-1: /dev/null) and standard input empty; returns its process id, or
+ * -1. */
+inline pid_t SpawnTool(const std::vector<std::string>& args, int stdoutFd = -1, int stderrFd = -1)
+{
+  std::vector<char*> argv;
+  for (const std::string& arg : args)
+    argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t files;
+  posix_spawn_file_actions_init(&files);
+  posix_spawn_file_actions_addopen(&files, 0, "/dev/null", O_RDONLY, 0);
+  const int targets[2] = {1, 2}, sources[2] = {stdoutFd, stderrFd};
+  for (int i = 0; i < 2; ++i)
+    if (sources[i] < 0)
+      posix_spawn_file_actions_addopen(&files, targets[i], "/dev/null", O_WRONLY, 0);
+    else
+      posix_spawn_file_actions_adddup2(&files, sources[i], targets[i]);
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t all, none;
+  sigfillset(&all);
+  sigemptyset(&none);
+  posix_spawnattr_setsigdefault(&attributes, &all);
+  posix_spawnattr_setsigmask(&attributes, &none);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+  pid_t pid = -1;
+  if (posix_spawn(&pid, argv[0], &files, &attributes, argv.data(), environ) != 0)
+    pid = -1;
+  posix_spawnattr_destroy(&attributes);
+  posix_spawn_file_actions_destroy(&files);
+  return pid;
+}
+
+/** Waits for pid to end and returns its wait status. */
+inline int WaitStatus(pid_t pid)
+{
+  int status = -1;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR)
+    ;
+  return status;
 }
 
 /** Runs args (the program first) on a new terminal, its standard input, output and error; result.mStdout

@@ -17,7 +17,8 @@ namespace vornix::cli
  * each part, where in holds the part's interleaved input frames and out takes as many output frames, writes
  * out to writer and shows progress. A stream of unknown length has its timed frames checked once its end is
  *  known. After the last part, finish() has the last word before the output is put in place. Returns false
- *  with error set on the first failure; writer is then discarded, and on success it is finished. */
+ *  with error set on the first failure; writer is then discarded, and on success it is finished as the run's
+ *  result: from then on a stop signal ends nothing. */
 template <typename TimedChange, typename Apply, typename Process, typename Finish>
 bool RenderFile(AudioReader& reader, WavWriter& writer, long long blockSize,
                 const std::vector<TimedChange>& timed, Progress& progress, Apply&& apply, Process&& process,
@@ -36,7 +37,8 @@ bool RenderFile(AudioReader& reader, WavWriter& writer, long long blockSize,
   };
   const bool rendered = StreamInBlocks(blockSize, timed, read, apply, render);
   progress.Clear();
-  if (rendered && TimedFramesInFile(timed, reader.FramesRead(), error) && finish() && writer.Finish(error))
+  if (rendered && TimedFramesInFile(timed, reader.FramesRead(), error) && finish() &&
+      writer.Finish(error, ECommit::kRunEnds))
     return true;
   writer.Discard();
   return false;

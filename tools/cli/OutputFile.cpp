@@ -2,14 +2,15 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <climits>
-#include <csignal>
-#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
-#include <pthread.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "StopSignals.h"
 
 namespace vornix::cli
 {
@@ -17,97 +18,8 @@ namespace vornix::cli
 namespace
 {
 
-// Temporary files that a stop signal removes. The handler may only use async-signal-safe calls, so the paths
-// live in fixed storage that is filled with the signals blocked.
-constexpr int kCleanupSlots = 16;
-char gCleanupPaths[kCleanupSlots][PATH_MAX];
-volatile sig_atomic_t gCleanupUsed[kCleanupSlots];
-struct sigaction gPreviousInt;
-struct sigaction gPreviousTerm;
-bool gHandlersInstalled = false;
-
-bool IsHandlerFunction(const struct sigaction& action)
-{
-  if (action.sa_flags & SA_SIGINFO)
-    return action.sa_sigaction != nullptr;
-  return action.sa_handler != SIG_DFL && action.sa_handler != SIG_IGN;
-}
-
-void OnStopSignal(int signalNumber, siginfo_t* info, void* context)
-{
-  const struct sigaction& previous = signalNumber == SIGINT ? gPreviousInt : gPreviousTerm;
-  // A program that handles the signal itself goes on running and cleans up through its own paths.
-  if (IsHandlerFunction(previous))
-  {
-    if (previous.sa_flags & SA_SIGINFO)
-      previous.sa_sigaction(signalNumber, info, context);
-    else
-      previous.sa_handler(signalNumber);
-    return;
-  }
-  for (int i = 0; i < kCleanupSlots; ++i)
-    if (gCleanupUsed[i])
-      unlink(gCleanupPaths[i]);
-  signal(signalNumber, SIG_DFL);
-  raise(signalNumber);
-}
-
-void InstallHandler(int signalNumber, struct sigaction& previous)
-{
-  sigaction(signalNumber, nullptr, &previous);
-  if (!(previous.sa_flags & SA_SIGINFO) && previous.sa_handler == SIG_IGN)
-    return; // an ignored signal ends nothing
-  struct sigaction action;
-  std::memset(&action, 0, sizeof(action));
-  action.sa_sigaction = &OnStopSignal;
-  action.sa_flags = SA_SIGINFO | (previous.sa_flags & SA_RESTART);
-  sigemptyset(&action.sa_mask);
-  sigaction(signalNumber, &action, nullptr);
-}
-
-/** Runs fn with SIGINT and SIGTERM held back, so the handler never sees a half-written slot. */
-template <typename Fn>
-void WithStopSignalsBlocked(Fn&& fn)
-{
-  sigset_t stop, previous;
-  sigemptyset(&stop);
-  sigaddset(&stop, SIGINT);
-  sigaddset(&stop, SIGTERM);
-  pthread_sigmask(SIG_BLOCK, &stop, &previous);
-  fn();
-  pthread_sigmask(SIG_SETMASK, &previous, nullptr);
-}
-
-int RegisterCleanup(const std::string& path)
-{
-  if (path.size() >= PATH_MAX)
-    return -1;
-  int slot = -1;
-  WithStopSignalsBlocked(
-      [&]
-      {
-        if (!gHandlersInstalled)
-        {
-          InstallHandler(SIGINT, gPreviousInt);
-          InstallHandler(SIGTERM, gPreviousTerm);
-          gHandlersInstalled = true;
-        }
-        for (int i = 0; i < kCleanupSlots && slot < 0; ++i)
-          if (!gCleanupUsed[i])
-          {
-            std::memcpy(gCleanupPaths[i], path.c_str(), path.size() + 1);
-            gCleanupUsed[i] = 1;
-            slot = i;
-          }
-      });
-  return slot;
-}
-
-void UnregisterCleanup(int slot)
-{
-  if (slot >= 0)
-    WithStopSignalsBlocked([slot] { gCleanupUsed[slot] = 0; });
-}
+constexpr size_t kBufferSize = 1 << 16;
+constexpr int kNameAttempts = 100;
 
 std::string DirectoryOf(const std::string& path)
 {
@@ -117,12 +29,40 @@ std::string DirectoryOf(const std::string& path)
   return path.substr(0, slash + 1);
 }
 
+/** The descriptor that a name for a descriptor the process holds stands for, or -1. */
+int HeldDescriptor(const std::string& name)
+{
+  if (name == "/dev/stdin")
+    return STDIN_FILENO;
+  if (name == "/dev/stdout")
+    return STDOUT_FILENO;
+  if (name == "/dev/stderr")
+    return STDERR_FILENO;
+  for (const std::string prefix : {"/dev/fd/", "/proc/self/fd/"})
+  {
+    if (name.compare(0, prefix.size(), prefix) != 0 || name.size() == prefix.size() ||
+        name.size() - prefix.size() > 9)
+      continue;
+    int fd = 0;
+    for (size_t i = prefix.size(); i < name.size(); ++i)
+    {
+      if (name[i] < '0' || name[i] > '9')
+        return -1;
+      fd = fd * 10 + (name[i] - '0');
+    }
+    return fd;
+  }
+  return -1;
+}
+
 /** Follows symlinks from path to the name that is finally written: returns false with errno set on a loop
- *  or an unreadable link. A link to a name that does not exist yet ends at that name. */
-bool ResolveLinks(const std::string& path, std::string& target)
+ *  or an unreadable link. A link to a name that does not exist yet ends at that name; one that names a
+ *  descriptor the process holds ends there, with held set to it (else -1). */
+bool ResolveLinks(const std::string& path, std::string& target, int& held)
 {
   target = path;
-  for (int hops = 0; hops < 40; ++hops)
+  held = path == "-" ? STDOUT_FILENO : HeldDescriptor(path);
+  for (int hops = 0; hops < 40 && held < 0; ++hops)
   {
     struct stat status;
     if (lstat(target.c_str(), &status) != 0 || !S_ISLNK(status.st_mode))
@@ -133,12 +73,38 @@ bool ResolveLinks(const std::string& path, std::string& target)
       return false;
     const std::string next(link.data(), static_cast<size_t>(length));
     target = (!next.empty() && next[0] == '/') ? next : DirectoryOf(target) + next;
+    held = HeldDescriptor(target);
   }
+  if (held >= 0)
+    return true;
   errno = ELOOP;
   return false;
 }
 
-constexpr size_t kBufferSize = 1 << 16;
+/** A short name, unlikely to be taken, for a file that is made with O_EXCL (or linked) and retried if it is.
+ */
+std::string CandidateName()
+{
+  static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+  unsigned char random[8];
+  if (getrandom(random, sizeof(random), GRND_NONBLOCK) != static_cast<ssize_t>(sizeof(random)))
+  {
+    uint64_t mixed = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+                     (static_cast<uint64_t>(getpid()) << 40);
+    std::memcpy(random, &mixed, sizeof(random));
+  }
+  std::string name = ".vornix-";
+  for (unsigned char byte : random)
+    name += kLetters[byte % (sizeof(kLetters) - 1)];
+  return name;
+}
+
+mode_t CurrentUmask()
+{
+  const mode_t mask = umask(0);
+  umask(mask);
+  return mask;
+}
 
 } // namespace
 
@@ -154,13 +120,28 @@ bool OutputFile::Fail(std::string& error, int errnoValue)
   return false;
 }
 
+bool OutputFile::FailInFolder(std::string& error, int errnoValue)
+{
+  std::string folder = mFolder.size() > 1 ? mFolder.substr(0, mFolder.size() - 1) : mFolder;
+  error = "cannot write in folder '" + (folder.empty() ? std::string(".") : folder) +
+          "': " + std::strerror(errnoValue);
+  Discard();
+  return false;
+}
+
 bool OutputFile::Open(const std::string& path, std::string& error)
 {
   Discard();
   mPath = path;
   mBuffer.clear();
   mBuffer.reserve(kBufferSize);
-  // stat follows every link, also the ones under /proc/self/fd that name a pipe rather than a path.
+  std::string target;
+  int held = -1;
+  if (!ResolveLinks(path, target, held))
+    return Fail(error, errno);
+  if (held >= 0)
+    return OpenHeld(held, error);
+  // stat follows every link, also the ones under /proc that name a pipe rather than a path.
   struct stat status;
   const bool exists = stat(path.c_str(), &status) == 0;
   if (exists && S_ISDIR(status.st_mode))
@@ -169,25 +150,74 @@ bool OutputFile::Open(const std::string& path, std::string& error)
   {
     // A FIFO or a device takes the bytes as they come.
     mFd = open(path.c_str(), O_WRONLY | O_CLOEXEC);
-    if (mFd < 0)
-      return Fail(error, errno);
-    mTemporary = false;
-    return true;
+    return mFd >= 0 || Fail(error, errno);
   }
-  if (!ResolveLinks(path, mTarget))
-    return Fail(error, errno);
-  mTemporaryPath = mTarget + ".partial-" + std::to_string(static_cast<long>(getpid()));
-  mCleanupSlot = RegisterCleanup(mTemporaryPath);
-  unlink(mTemporaryPath.c_str()); // left by an earlier process of the same id
-  mFd = open(mTemporaryPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (mFd < 0)
+  return OpenTemporary(target, error);
+}
+
+bool OutputFile::OpenHeld(int fd, std::string& error)
+{
+  const int flags = fcntl(fd, F_GETFL);
+  if (flags < 0 || (flags & O_ACCMODE) == O_RDONLY || (flags & O_PATH))
+    return Fail(error, EBADF);
+  mFd = fcntl(fd, F_DUPFD_CLOEXEC, 0);
+  return mFd >= 0 || Fail(error, errno);
+}
+
+bool OutputFile::OpenTemporary(const std::string& target, std::string& error)
+{
+  mFolder = DirectoryOf(target);
+  mName = target.substr(mFolder.size());
+  mFolderFd = open(mFolder.empty() ? "." : mFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (mFolderFd < 0)
+    return FailInFolder(error, errno);
+  struct stat replaced;
+  const bool replaces =
+      fstatat(mFolderFd, mName.c_str(), &replaced, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(replaced.st_mode);
+  // An unnamed file cannot be seen until it is complete, and the system removes it when the process ends,
+  // however it ends.
+  mFd = openat(mFolderFd, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, replaces ? 0600 : 0666);
+  if (mFd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL))
   {
-    const int reason = errno;
-    mTemporaryPath.clear();
-    return Fail(error, reason);
+    // The file system cannot make one: a name of our own, made with O_EXCL and removed if a signal comes.
+    // It is private until its mode is set, before anything is written.
+    for (int attempt = 0; attempt < kNameAttempts && mFd < 0; ++attempt)
+    {
+      const StopSignalBlock block;
+      const std::string name = CandidateName();
+      mFd = openat(mFolderFd, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+      if (mFd < 0 && errno != EEXIST)
+        break;
+      if (mFd >= 0)
+      {
+        mTemporaryName = name;
+        mCleanupSlot = RegisterCleanup(mFolder + name);
+      }
+    }
+    if (mFd >= 0 && !replaces && fchmod(mFd, 0666 & ~CurrentUmask()) != 0)
+      return Fail(error, errno);
   }
+  if (mFd < 0)
+    return FailInFolder(error, errno);
   mTemporary = true;
-  return true;
+  return !replaces || KeepOwnerAndMode(replaced, error);
+}
+
+bool OutputFile::KeepOwnerAndMode(const struct stat& replaced, std::string& error)
+{
+  struct stat created;
+  if (fstat(mFd, &created) != 0)
+    return Fail(error, errno);
+  mode_t mode = replaced.st_mode & 07777;
+  if ((created.st_uid != replaced.st_uid || created.st_gid != replaced.st_gid) &&
+      fchown(mFd, replaced.st_uid, replaced.st_gid) != 0)
+  {
+    // Only a privileged process gives a file away. The group is kept where this user is in it; otherwise the
+    // new file's group gets none of what the old file's group had.
+    if (created.st_gid != replaced.st_gid && fchown(mFd, static_cast<uid_t>(-1), replaced.st_gid) != 0)
+      mode &= ~static_cast<mode_t>(S_IRWXG | S_ISGID);
+  }
+  return fchmod(mFd, mode) == 0 || Fail(error, errno);
 }
 
 bool OutputFile::Flush(std::string& error)
@@ -246,25 +276,72 @@ bool OutputFile::WriteAt(uint64_t offset, const void* data, size_t size, std::st
   return true;
 }
 
-bool OutputFile::Commit(std::string& error)
+bool OutputFile::PutInPlace(std::string& error)
+{
+  if (mTemporaryName.empty())
+  {
+    // The unnamed file is given the output's name if it is free; else a unique name of its own, which then
+    // replaces the output in one step.
+    const std::string self = "/proc/self/fd/" + std::to_string(mFd);
+    const auto link = [&](const std::string& name)
+    {
+      if (linkat(AT_FDCWD, self.c_str(), mFolderFd, name.c_str(), AT_SYMLINK_FOLLOW) == 0)
+        return true;
+      return errno == ENOENT && linkat(mFd, "", mFolderFd, name.c_str(), AT_EMPTY_PATH) == 0;
+    };
+    if (link(mName))
+      return true;
+    if (errno != EEXIST)
+      return FailInFolder(error, errno);
+    for (int attempt = 0; attempt < kNameAttempts && mTemporaryName.empty(); ++attempt)
+    {
+      const std::string name = CandidateName();
+      if (link(name))
+      {
+        mTemporaryName = name;
+        mCleanupSlot = RegisterCleanup(mFolder + name);
+      }
+      else if (errno != EEXIST)
+        return FailInFolder(error, errno);
+    }
+    if (mTemporaryName.empty())
+      return FailInFolder(error, EEXIST);
+  }
+  if (renameat(mFolderFd, mTemporaryName.c_str(), mFolderFd, mName.c_str()) != 0)
+    return FailInFolder(error, errno);
+  mTemporaryName.clear();
+  UnregisterCleanup(mCleanupSlot);
+  mCleanupSlot = -1;
+  return true;
+}
+
+bool OutputFile::Commit(std::string& error, ECommit commit)
 {
   if (mFd < 0)
     return Fail(error, EBADF);
   if (!Flush(error))
     return false;
-  const int fd = mFd;
-  mFd = -1;
-  if (close(fd) != 0)
-    return Fail(error, errno);
-  if (mTemporary)
+  if (!mTemporary)
   {
-    if (std::rename(mTemporaryPath.c_str(), mTarget.c_str()) != 0)
-      return Fail(error, errno);
-    mTemporaryPath.clear();
-    UnregisterCleanup(mCleanupSlot);
-    mCleanupSlot = -1;
+    const int fd = mFd;
+    mFd = -1;
+    return close(fd) == 0 || Fail(error, errno);
   }
-  return true;
+  // The content is on the disk before its name is, so a power cut cannot leave an empty file in its place.
+  if (fsync(mFd) != 0)
+    return Fail(error, errno);
+  // A stop signal either comes before the output is in place, and the path keeps what it had, or after, and
+  // waits: from then on it would call a finished run a failure.
+  StopSignalBlock block;
+  if (!PutInPlace(error))
+    return false;
+  if (commit == ECommit::kRunEnds)
+    block.Keep();
+  close(mFd);
+  mFd = -1;
+  mTemporary = false;
+  const bool synced = fsync(mFolderFd) == 0 || errno == EINVAL;
+  return synced || FailInFolder(error, errno);
 }
 
 void OutputFile::Discard()
@@ -272,19 +349,23 @@ void OutputFile::Discard()
   if (mFd >= 0)
     close(mFd);
   mFd = -1;
-  if (!mTemporaryPath.empty())
-    unlink(mTemporaryPath.c_str());
-  mTemporaryPath.clear();
+  if (!mTemporaryName.empty())
+    unlinkat(mFolderFd, mTemporaryName.c_str(), 0);
+  mTemporaryName.clear();
   UnregisterCleanup(mCleanupSlot);
   mCleanupSlot = -1;
+  if (mFolderFd >= 0)
+    close(mFolderFd);
+  mFolderFd = -1;
   mTemporary = false;
   mBuffer.clear();
 }
 
-bool WriteOutputFile(const std::string& path, const void* data, size_t size, std::string& error)
+bool WriteOutputFile(const std::string& path, const void* data, size_t size, std::string& error,
+                     ECommit commit)
 {
   OutputFile file;
-  return file.Open(path, error) && file.Write(data, size, error) && file.Commit(error);
+  return file.Open(path, error) && file.Write(data, size, error) && file.Commit(error, commit);
 }
 
 } // namespace vornix::cli

@@ -1,11 +1,32 @@
 #include "ToolMain.h"
 
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "TerminalText.h"
 
 namespace vornix::cli
 {
+
+void PrepareProcess()
+{
+  signal(SIGPIPE, SIG_IGN);
+  signal(SIGXFSZ, SIG_IGN);
+  // /dev/null opened the other way round: read-only where the tool writes, write-only where it reads.
+  for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO})
+    if (fcntl(fd, F_GETFD) < 0 && errno == EBADF)
+    {
+      const int placeholder = open("/dev/null", fd == STDIN_FILENO ? O_WRONLY : O_RDONLY);
+      if (placeholder >= 0 && placeholder != fd)
+      {
+        dup2(placeholder, fd);
+        close(placeholder);
+      }
+    }
+}
 
 int ReportFailure(const char* tool, const std::string& message)
 {

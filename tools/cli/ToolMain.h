@@ -11,11 +11,18 @@ namespace vornix::cli
 /** Prints "tool: message" as one line on standard error and returns the exit status 1. */
 int ReportFailure(const char* tool, const std::string& message);
 
-/** Runs body and returns its exit status; an exception that escapes it ends as one line on standard error
- *  and the exit status 1, so none leaves main. */
+/** Makes a write that fails an error the tool reports rather than a signal that ends it: a broken pipe
+ *  (standard error's among them, which must never cost an output) and a file-size limit fail with EPIPE and
+ *  EFBIG. A standard descriptor that is closed is held by a placeholder that refuses reads and writes
+ *  (EBADF), so no file the tool opens takes its number. */
+void PrepareProcess();
+
+/** Prepares the process, runs body and returns its exit status; an exception that escapes it ends as one
+ *  line on standard error and the exit status 1, so none leaves main. */
 template <typename Body>
 int GuardMain(const char* tool, Body&& body) noexcept
 {
+  PrepareProcess();
   try
   {
     return body();

@@ -37,7 +37,26 @@ void PutTag(std::vector<unsigned char>& out, const char* tag)
   out.insert(out.end(), tag, tag + 4);
 }
 
+uint32_t SampleBytes(SampleFormat format)
+{
+  return format == SampleFormat::kFloat64 ? 8 : 4;
+}
+
 } // namespace
+
+bool WavWriter::Fits(long long frames, int channels, SampleFormat format)
+{
+  const uint64_t frameBytes = uint64_t{SampleBytes(format)} * static_cast<uint64_t>(channels);
+  return frames < 0 || static_cast<uint64_t>(frames) <= kMaxDataSize / frameBytes;
+}
+
+bool WavWriter::FailTooLong(long long frames, std::string& error)
+{
+  error = "cannot write '" + mFile.Path() + "': its " + std::to_string(frames) +
+          " frames would not fit the 4 GB that a WAV file holds";
+  mFile.Discard();
+  return false;
+}
 
 bool WavWriter::Open(const std::string& path, int channels, int sampleRate, SampleFormat format,
                      long long frames, std::string& error)
@@ -52,16 +71,11 @@ bool WavWriter::Open(const std::string& path, int channels, int sampleRate, Samp
 
 bool WavWriter::WriteHeader(long long frames, std::string& error)
 {
-  const uint32_t sampleBytes = mFormat == SampleFormat::kFloat64 ? 8 : 4;
+  const uint32_t sampleBytes = SampleBytes(mFormat);
   const uint32_t frameBytes = sampleBytes * static_cast<uint32_t>(mChannels);
+  if (!Fits(frames, mChannels, mFormat))
+    return FailTooLong(frames, error);
   const uint64_t dataBytes = frames < 0 ? 0 : static_cast<uint64_t>(frames) * frameBytes;
-  if (dataBytes > kMaxDataSize)
-  {
-    error = "cannot write '" + mFile.Path() + "': its " + std::to_string(frames) +
-            " frames would not fit the 4 GB that a WAV file holds";
-    mFile.Discard();
-    return false;
-  }
   const uint32_t dataSize = frames < 0 ? kUnknownSize : static_cast<uint32_t>(dataBytes);
   std::vector<unsigned char> header;
   PutTag(header, "RIFF");
@@ -88,6 +102,9 @@ bool WavWriter::WriteHeader(long long frames, std::string& error)
 
 bool WavWriter::WriteFrames(const double* interleaved, long long frames, std::string& error)
 {
+  // A stream of unknown length is refused as soon as it passes the limit, not once it has all been written.
+  if (mFile.CanRewrite() && !Fits(mWrittenFrames + frames, mChannels, mFormat))
+    return FailTooLong(mWrittenFrames + frames, error);
   const size_t samples = static_cast<size_t>(frames) * static_cast<size_t>(mChannels);
   mBytes.clear();
   for (size_t i = 0; i < samples; ++i)
@@ -110,11 +127,11 @@ bool WavWriter::WriteFrames(const double* interleaved, long long frames, std::st
   return mFile.Write(mBytes.data(), mBytes.size(), error);
 }
 
-bool WavWriter::Finish(std::string& error)
+bool WavWriter::Finish(std::string& error, ECommit commit)
 {
   if (mWrittenFrames != mDeclaredFrames && mFile.CanRewrite() && !WriteHeader(mWrittenFrames, error))
     return false;
-  return mFile.Commit(error);
+  return mFile.Commit(error, commit);
 }
 
 } // namespace vornix::cli

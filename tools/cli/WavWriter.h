@@ -29,12 +29,16 @@ public:
   /** Writes frames interleaved frames of the Open's channel count. */
   bool WriteFrames(const double* interleaved, long long frames, std::string& error);
   /** Completes the header and puts the file in place. */
-  bool Finish(std::string& error);
+  bool Finish(std::string& error, ECommit commit = ECommit::kRunGoesOn);
   /** Leaves the path as it was (a FIFO or device keeps what it got). */
   void Discard() { mFile.Discard(); }
 
+  /** Whether frames frames of channels channels fit the 4 GB that a WAV file holds. */
+  static bool Fits(long long frames, int channels, SampleFormat format);
+
 private:
   bool WriteHeader(long long frames, std::string& error);
+  bool FailTooLong(long long frames, std::string& error);
 
   OutputFile mFile;
   int mChannels = 0;
