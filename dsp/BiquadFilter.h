@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace vornix::dsp
+{
 // Response types of BiquadFilter, stored in its mType field.
 enum EBiquadType : int32_t
 {
@@ -59,3 +61,4 @@ public:
   double mZ1 = 0.0;
   double mZ2 = 0.0;
 };
+} // namespace vornix::dsp

@@ -4,6 +4,8 @@
 #include "DryDelay.h"
 #include "HalfbandFir.h"
 
+namespace vornix::dsp
+{
 // Everything one channel of the signal path keeps from frame to frame.
 struct ChannelState
 {
@@ -22,3 +24,4 @@ struct ChannelState
   BiquadFilter mHighShelf;
   DryDelay mDryDelay; // aligns the dry signal with the oversampled wet signal
 };
+} // namespace vornix::dsp

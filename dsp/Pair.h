@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+namespace vornix::dsp
+{
 // Two doubles side by side. Each operation works on the two lanes separately and rounds as the single
 // operation would, so a pair computes two independent values bit for bit as two scalars do.
 typedef double Pair __attribute__((vector_size(16)));
@@ -54,3 +56,4 @@ inline Pair RoundToFloat(Pair v)
 {
   return _mm_cvtps_pd(_mm_cvtpd_ps(v));
 }
+} // namespace vornix::dsp

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+namespace vornix::dsp
+{
 // Normalised sine curve: sin(c * angle) / sin(angle) with c the input limited to [-1, 1]. Split in three
 // so that a block can run each step over many samples; Saturate is the three in a row.
 
@@ -33,3 +35,4 @@ inline double Saturate(double v, double angle, double sinAngle)
 {
   return LimitOutput(std::sin(LimitInput(v) * angle) / sinAngle);
 }
+} // namespace vornix::dsp

@@ -7,6 +7,8 @@
 #include "Pair.h"
 #include "Saturate.h"
 
+namespace vornix::dsp
+{
 namespace
 {
 constexpr auto kRelaxed = std::memory_order_relaxed;
@@ -581,3 +583,4 @@ void SignalPath::Reset()
   for (ChannelState& ch : mChannels)
     ch.Reset();
 }
+} // namespace vornix::dsp

@@ -8,6 +8,8 @@
 #include "Pair.h"
 #include "ProcessingValues.h"
 
+namespace vornix::dsp
+{
 constexpr int kNumChannels = 2;
 // Added to every input sample of the wet path and taken off every output sample while active.
 constexpr double kDcOffset = kDenormalOffset;
@@ -155,3 +157,4 @@ private:
   static constexpr int kPipe = 4; // a power of two above the frames in flight
   BaseRateFrame mPipe[kPipe];
 };
+} // namespace vornix::dsp
