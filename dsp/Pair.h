@@ -30,25 +30,14 @@ inline Pair Splat(double v)
 // MinWith and MaxWith of Saturate.h on both lanes: minpd and maxpd return their second operand unless the
 // first compares below (above) it, which is exactly v < limit ? v : limit (v > limit ? v : limit), NaN and
 // signed zeros included; the compiler keeps their operand order.
-inline Pair MinWith(Pair v, Pair limit)
+inline Pair MinWith(Pair v, double limit)
 {
-  return _mm_min_pd(v, limit);
+  return _mm_min_pd(v, Splat(limit));
 }
 
-inline Pair MaxWith(Pair v, Pair limit)
+inline Pair MaxWith(Pair v, double limit)
 {
-  return _mm_max_pd(v, limit);
-}
-
-// LimitInput and LimitOutput of Saturate.h on both lanes.
-inline Pair LimitInput(Pair v)
-{
-  return MaxWith(MinWith(v, Splat(1.0)), Splat(-1.0));
-}
-
-inline Pair LimitOutput(Pair u)
-{
-  return MinWith(MaxWith(u, Splat(-1.0)), Splat(1.0));
+  return _mm_max_pd(v, Splat(limit));
 }
 
 // Rounds both lanes to single precision and back.
