@@ -121,23 +121,39 @@ int SignalPath::ProcessAudioBlock(double** inputs, double** outputs, int nFrames
     DeriveBlockValues(drive);
   mEqualiser.Design(mChannels[0], mChannels[1], sampleRate, pv.mShapeDB.load(kRelaxed));
 
-  if (nFrames < kShortBlock)
+  // A block of one frame, the host's smallest, runs here without a loop's set-up.
+  if (nFrames == 1)
   {
-    for (int i = 0; i < nFrames; ++i)
-      ProcessFrame(inputs, outputs, i);
+    ProcessFrame(inputs, outputs, 0);
+    return Latency();
   }
-  else
+  return nFrames < kShortBlock ? ProcessFrames(inputs, outputs, nFrames)
+                               : ProcessBlock(inputs, outputs, nFrames);
+}
+
+int SignalPath::Latency() const
+{
+  return mValues.mLatencySamples.load(kRelaxed) * mValues.mActive.load(kRelaxed);
+}
+
+int SignalPath::ProcessFrames(double** inputs, double** outputs, int nFrames)
+{
+  for (int i = 0; i < nFrames; ++i)
+    ProcessFrame(inputs, outputs, i);
+  return Latency();
+}
+
+int SignalPath::ProcessBlock(double** inputs, double** outputs, int nFrames)
+{
+  // Frames at the base rate go through the path one by one; an oversampled frame starts a run.
+  FrameValues next;
+  for (int start = 0; start < nFrames;)
   {
-    // Frames at the base rate go through the path one by one; an oversampled frame starts a run.
-    FrameValues next;
-    for (int start = 0; start < nFrames;)
-    {
-      start = ProcessBaseRate(inputs, outputs, start, nFrames, next);
-      if (start < nFrames)
-        start += ProcessRun(inputs, outputs, start, nFrames - start < kRun ? nFrames - start : kRun, next);
-    }
+    start = ProcessBaseRate(inputs, outputs, start, nFrames, next);
+    if (start < nFrames)
+      start += ProcessRun(inputs, outputs, start, nFrames - start < kRun ? nFrames - start : kRun, next);
   }
-  return pv.mLatencySamples.load(kRelaxed) * pv.mActive.load(kRelaxed);
+  return Latency();
 }
 
 int SignalPath::ProcessBaseRate(double** inputs, double** outputs, int from, int to, FrameValues& next)

@@ -77,15 +77,23 @@ private:
   void DeriveDriveValues(double drive);
   void DeriveShapeValue(double shapeDB);
 
-  // The routes through the path. Frame by frame, both channels side by side, at either rate: blocks
-  // shorter than kShortBlock, where it costs least.
+  // The latency that the current settings need, read at the end of the block.
+  int Latency() const;
+
+  // The routes through the path, each built from the same steps.
+  // Frame by frame, both channels side by side, at either rate: blocks shorter than kShortBlock, where it
+  // costs least (a block of one frame runs ProcessFrame once).
   static constexpr int kShortBlock = 8;
   void ProcessFrame(double** inputs, double** outputs, int i);
+  int ProcessFrames(double** inputs, double** outputs, int nFrames);
+  // Longer blocks: the base-rate route and oversampled runs in turn, as the frames' oversampling says.
+  int ProcessBlock(double** inputs, double** outputs, int nFrames);
   // Frames from..to-1 at the base rate, each through the whole path, several in flight; stops at the
   // first oversampled frame, whose values it leaves in `next`, and returns it (to if none).
   int ProcessBaseRate(double** inputs, double** outputs, int from, int to, FrameValues& next);
-  // Up to kRun oversampled frames from start on, the first with the values `first`, each step over all of
-  // them before the next; stops before the first frame at the base rate and returns the frames it took.
+  // Up to maxFrames (at most kRun) oversampled frames from start on, the first with the values `first`:
+  // reads the values of all of them, then runs each step over all of them before the next. Stops before
+  // the first frame at the base rate; returns the frames it took.
   static constexpr int kRun = Oversampler::kMaxRun;
   int ProcessRun(double** inputs, double** outputs, int start, int maxFrames, const FrameValues& first);
 
