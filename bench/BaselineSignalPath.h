@@ -26,12 +26,15 @@ enum EParams
 };
 
 // The second-order filter, the dry delay and the tap table are the signal path's own: none was changed.
-using ::BiquadFilter;
-using ::DryDelay;
-using ::kDenormalOffset;
-using ::kDryDelayLength;
-using ::kHalfbandCoeffs;
-using ::kHalfbandTaps;
+using vornix::dsp::BiquadFilter;
+using vornix::dsp::DryDelay;
+using vornix::dsp::kDenormalOffset;
+using vornix::dsp::kDryDelayLength;
+using vornix::dsp::kHalfbandCoeffs;
+using vornix::dsp::kHalfbandTaps;
+using vornix::dsp::kHighShelf;
+using vornix::dsp::kLowShelf;
+using vornix::dsp::kPeak;
 
 // 129-tap linear-phase half-band low-pass filter, used in pairs to interpolate and decimate by two around
 // the saturation curve. A tiny offset whose sign alternates call by call is added to every stored sample

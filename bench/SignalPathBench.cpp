@@ -9,6 +9,8 @@
 
 namespace
 {
+using vornix::dsp::SignalPath;
+
 constexpr double kSampleRate = 48000.0;
 
 // Vyre 50, Shape 50, oversampling on or off, on the optimised path and on the baseline.

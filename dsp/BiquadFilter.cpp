@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+namespace vornix::dsp
+{
 namespace
 {
 constexpr double kPi = 3.141592653589793;
@@ -140,3 +142,4 @@ void BiquadFilter::SetPassThrough()
   mB1 = 0.0;
   mB2 = 0.0;
 }
+} // namespace vornix::dsp

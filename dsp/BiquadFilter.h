@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace vornix::dsp
+{
 // Response types of BiquadFilter, stored in its mType field.
 enum EBiquadType : int32_t
 {
@@ -13,6 +15,17 @@ enum EBiquadType : int32_t
   kLowShelf,
   kHighShelf
 };
+
+// One step of a second-order filter in transposed direct form II from the coefficients c.mA0 .. c.mB2 and
+// the state words z1 and z2; for a scalar or a pair (each lane with its own coefficients and state).
+template <typename T, typename Coefficients>
+T BiquadStep(T x, const Coefficients& c, T& z1, T& z2)
+{
+  const T y = x * c.mA0 + z1;
+  z1 = ((x * c.mA1) + z2) - (y * c.mB1);
+  z2 = x * c.mA2 - y * c.mB2;
+  return y;
+}
 
 // Second-order recursive filter in transposed direct form II:
 // H(z) = (a0 + a1 z^-1 + a2 z^-2) / (1 + b1 z^-1 + b2 z^-2).
@@ -39,13 +52,7 @@ public:
   // fields and the state words stay.
   void SetPassThrough();
 
-  double Process(double x)
-  {
-    const double y = x * mA0 + mZ1;
-    mZ1 = ((x * mA1) + mZ2) - (y * mB1);
-    mZ2 = x * mA2 - y * mB2;
-    return y;
-  }
+  double Process(double x) { return BiquadStep(x, *this, mZ1, mZ2); }
 
   int32_t mType = kLowPass;
   double mA0 = 1.0;
@@ -59,3 +66,4 @@ public:
   double mZ1 = 0.0;
   double mZ2 = 0.0;
 };
+} // namespace vornix::dsp

@@ -1,24 +1,14 @@
 #pragma once
 
-#include "BiquadFilter.h"
-#include "DryDelay.h"
-#include "HalfbandFir.h"
+#include "Equaliser.h"
+#include "Oversampler.h"
 
-// Everything one channel of the signal path keeps from frame to frame.
-struct ChannelState
+namespace vornix::dsp
 {
-  // Silences the half-band filters and the dry delay; the equaliser runs on.
-  void Reset()
-  {
-    mUpFir.Reset();
-    mDownFir.Reset();
-    mDryDelay.Reset();
-  }
-
-  HalfbandFir mUpFir;   // interpolation by two (while oversampling)
-  HalfbandFir mDownFir; // decimation by two (while oversampling)
-  BiquadFilter mLowShelf;
-  BiquadFilter mMidCut;
-  BiquadFilter mHighShelf;
-  DryDelay mDryDelay; // aligns the dry signal with the oversampled wet signal
+// Everything one channel of the signal path keeps from frame to frame: its oversampler (the half-band
+// filters and the dry delay, used while oversampling; Reset silences them) and its equaliser filters,
+// which run on across resets.
+struct ChannelState : Oversampler, EqualiserFilters
+{
 };
+} // namespace vornix::dsp

@@ -1,5 +1,7 @@
 #include "DryDelay.h"
 
+namespace vornix::dsp
+{
 void DryDelay::Reset()
 {
   mWriteIndex = 0;
@@ -7,3 +9,4 @@ void DryDelay::Reset()
   for (double& b : mBuffer)
     b = 0.0;
 }
+} // namespace vornix::dsp

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace vornix::dsp
+{
 constexpr int32_t kDryDelayCapacity = 44100;
 constexpr int32_t kDryDelayLength = 64;
 
@@ -37,3 +39,4 @@ inline double DryDelay::Process(double x, int32_t length)
   ++mWriteIndex;
   return mLastOut;
 }
+} // namespace vornix::dsp

@@ -5,6 +5,8 @@
 
 #include "Pair.h"
 
+namespace vornix::dsp
+{
 const double kHalfbandCoeffs[kHalfbandUniqueTaps] = {
     0.0, -0.000005, 0.0, 0.000012, 0.0, -0.000025, 0.0, 0.000045, 0.0, -0.000075, 0.0, 0.000118,
     0.0, -0.00018,  0.0, 0.000264, 0.0, -0.000377, 0.0, 0.000524, 0.0, -0.000713, 0.0, 0.000954,
@@ -221,3 +223,4 @@ void HalfbandFir::Reset()
   mLastUnsafe = -kHalfbandTaps;
   mInterpolations = 0;
 }
+} // namespace vornix::dsp

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdint>
 
+namespace vornix::dsp
+{
 // 129-tap linear-phase half-band low-pass filter, used in pairs to interpolate and decimate by two around
 // the saturation curve. A tiny offset whose sign alternates call by call is added to every stored sample
 // and taken off the result, so that a silent input never decays into subnormal numbers.
@@ -121,3 +123,4 @@ inline void HalfbandFir::Store(double x)
   mPhase[side][newest] = v;
   mPhase[side][newest + kRingLength] = v;
 }
+} // namespace vornix::dsp

@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+namespace vornix::dsp
+{
 // Two doubles side by side. Each operation works on the two lanes separately and rounds as the single
 // operation would, so a pair computes two independent values bit for bit as two scalars do.
 typedef double Pair __attribute__((vector_size(16)));
@@ -28,25 +30,14 @@ inline Pair Splat(double v)
 // MinWith and MaxWith of Saturate.h on both lanes: minpd and maxpd return their second operand unless the
 // first compares below (above) it, which is exactly v < limit ? v : limit (v > limit ? v : limit), NaN and
 // signed zeros included; the compiler keeps their operand order.
-inline Pair MinWith(Pair v, Pair limit)
+inline Pair MinWith(Pair v, double limit)
 {
-  return _mm_min_pd(v, limit);
+  return _mm_min_pd(v, Splat(limit));
 }
 
-inline Pair MaxWith(Pair v, Pair limit)
+inline Pair MaxWith(Pair v, double limit)
 {
-  return _mm_max_pd(v, limit);
-}
-
-// LimitInput and LimitOutput of Saturate.h on both lanes.
-inline Pair LimitInput(Pair v)
-{
-  return MaxWith(MinWith(v, Splat(1.0)), Splat(-1.0));
-}
-
-inline Pair LimitOutput(Pair u)
-{
-  return MinWith(MaxWith(u, Splat(-1.0)), Splat(1.0));
+  return _mm_max_pd(v, Splat(limit));
 }
 
 // Rounds both lanes to single precision and back.
@@ -54,3 +45,4 @@ inline Pair RoundToFloat(Pair v)
 {
   return _mm_cvtps_pd(_mm_cvtpd_ps(v));
 }
+} // namespace vornix::dsp

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+namespace vornix::dsp
+{
 namespace
 {
 constexpr auto kRelaxed = std::memory_order_relaxed;
@@ -45,3 +47,4 @@ void ProcessingValues::SetBypass(bool on)
 {
   mActive.store(on ? 0 : 1, kRelaxed);
 }
+} // namespace vornix::dsp

@@ -3,6 +3,8 @@
 #include <atomic>
 #include <cstdint>
 
+namespace vornix::dsp
+{
 constexpr int32_t kOversamplingFactor = 2;
 constexpr int32_t kOversamplingLatency = 64;
 
@@ -31,3 +33,4 @@ struct ProcessingValues
   static_assert(std::atomic<double>::is_always_lock_free, "processing values must be lock-free");
   static_assert(std::atomic<int32_t>::is_always_lock_free, "processing values must be lock-free");
 };
+} // namespace vornix::dsp

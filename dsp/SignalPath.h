@@ -1,23 +1,16 @@
 #pragma once
 
 #include <cstdint>
-#include <cstring>
 
 #include "ChannelState.h"
-#include "HalfbandFir.h"
+#include "Equaliser.h"
 #include "Pair.h"
+#include "PathSteps.h"
 #include "ProcessingValues.h"
 
-constexpr int kNumChannels = 2;
-// Added to every input sample of the wet path and taken off every output sample while active.
-constexpr double kDcOffset = kDenormalOffset;
-
-// One equaliser stage's coefficients of both channels side by side (left, right).
-struct StageCoefficients
+namespace vornix::dsp
 {
-  Pair mA0, mA1, mA2, mB1, mB2;
-};
-constexpr int kEqualiserStages = 3; // low shelf, mid cut, high shelf
+constexpr int kNumChannels = 2;
 
 // The effect's stereo audio path: input gain and drive into the sine curve (optionally at twice the rate
 // between half-band filters), a three-band equaliser, the gains divided back out, the mix with the dry
@@ -62,11 +55,6 @@ public:
     uint64_t mFrameDrive = 0; // bits of the drive mG and mP1 were derived from
     double mP2 = 0.0;         // Shape-dependent wet attenuation
     uint64_t mFrameShape = 0; // bits of the Shape amount mP2 was derived from
-
-    // The six designs follow the sample rate and the Shape amount with these bits.
-    bool mEqualiserDesigned = false;
-    uint64_t mEqualiserRate = 0;
-    uint64_t mEqualiserShape = 0;
   };
 
   ChannelState mChannels[kNumChannels]; // left, right
@@ -74,11 +62,44 @@ public:
   Derived mDerived;                     // audio thread only
 
 private:
-  // Frames per pass: each step of the path runs over a run of this many frames of one channel before the
-  // next step starts, with the values each frame read held here (audio thread only).
-  static constexpr int kRun = HalfbandFir::kMaxRun;
-  // Blocks shorter than this run frame by frame, both channels side by side, which costs less there.
+  // What one frame uses: the processing values as read for it and those derived from them.
+  struct FrameValues
+  {
+    double mInputGain, mOutputGain, mMix, mG, mP1, mP2;
+    int32_t mOversampling;
+    bool mActive;
+  };
+  // Reads the frame's values into v, each once (both channels use them).
+  void ReadFrameValues(FrameValues& v);
+  static Pair DriveFrame(const FrameValues& v, Pair x);
+  static Pair OutputFrame(const FrameValues& v, Pair x, Pair wet, Pair dry);
+  void DeriveBlockValues(double drive);
+  void DeriveDriveValues(double drive);
+  void DeriveShapeValue(double shapeDB);
+
+  // The latency that the current settings need, read at the end of the block.
+  int Latency() const;
+
+  // The routes through the path, each built from the same steps.
+  // Frame by frame, both channels side by side, at either rate: blocks shorter than kShortBlock, where it
+  // costs least (a block of one frame runs ProcessFrame once).
   static constexpr int kShortBlock = 8;
+  void ProcessFrame(double** inputs, double** outputs, int i);
+  int ProcessFrames(double** inputs, double** outputs, int nFrames);
+  // Longer blocks: the base-rate route and oversampled runs in turn, as the frames' oversampling says.
+  int ProcessBlock(double** inputs, double** outputs, int nFrames);
+  // Frames from..to-1 at the base rate, each through the whole path, several in flight; stops at the
+  // first oversampled frame, whose values it leaves in `next`, and returns it (to if none).
+  int ProcessBaseRate(double** inputs, double** outputs, int from, int to, FrameValues& next);
+  // Up to maxFrames (at most kRun) oversampled frames from start on, the first with the values `first`:
+  // reads the values of all of them, then runs each step over all of them before the next. Stops before
+  // the first frame at the base rate; returns the frames it took.
+  static constexpr int kRun = Oversampler::kMaxRun;
+  int ProcessRun(double** inputs, double** outputs, int start, int maxFrames, const FrameValues& first);
+
+  Equaliser mEqualiser;
+
+  // The oversampled run's values and samples, frame by frame (audio thread only).
   struct RunValues
   {
     double mInputGain[kRun];
@@ -87,71 +108,28 @@ private:
     double mG[kRun];
     double mP1[kRun];
     double mP2[kRun];
-    int32_t mOversampling[kRun];
     bool mActive[kRun];
   };
-  // Intermediate samples of one channel's run.
   struct RunSamples
   {
     double mX[kNumChannels][kRun]; // the inputs, read before any output is written
-    double mA[kRun];
-    double mB[kRun];
-    double mCurve[kNumChannels][kRun];
-    double mDry[kNumChannels][kRun];
+    double mDriven[kRun];
     double mWet[kNumChannels][kRun];
+    double mDry[kNumChannels][kRun];
+    double mOut[kRun];
   };
-
-  void DeriveBlockValues(double drive);
-  // The frame values follow drive and Shape; recomputed only when their bits change.
-  void DeriveFrameValues(double drive, double shapeDB)
-  {
-    if (Bits(drive) != mDerived.mFrameDrive)
-      DeriveDriveValues(drive);
-    if (Bits(shapeDB) != mDerived.mFrameShape)
-      DeriveShapeValue(shapeDB);
-  }
-  void DeriveDriveValues(double drive);
-  void DeriveShapeValue(double shapeDB);
-  static uint64_t Bits(double v)
-  {
-    uint64_t b;
-    std::memcpy(&b, &v, sizeof b);
-    return b;
-  }
-  // Designs the equaliser for sampleRate and shapeDB (the caller checks that the cached design differs).
-  void DesignEqualiser(double sampleRate, double shapeDB);
-  void ReadRunValues(int n);
-  void CurveAtBaseRate(int c, int from, int to);
-  void CurveOversampled(int c, int from, int to);
-  void Equalise(int n);
-  void Mix(int c, double* out, int n);
-  // Frames from..to-1 of the block: while a frame is at the base rate, the whole path for it; returns the
-  // first frame that is not (to if none).
-  int ProcessBaseRate(double** inputs, double** outputs, int from, int to);
-  // The n frames from start on, each step over all of them before the next.
-  void ProcessRun(double** inputs, double** outputs, int start, int n);
-  // Frames from..to-1 one by one, at either rate.
-  void ProcessShortBlock(double** inputs, double** outputs, int from, int to);
-  // The curve at twice the rate of one frame of both channels from their driven inputs d: each sample and a
-  // zero through the interpolation filters, both through the curve, both into the decimation filters, whose
-  // first results are returned; the dry samples x come through the delays.
-  Pair CurveFrameOversampled(Pair d, Pair x, Pair& dry);
-  // The block after the block values and the equaliser are ready; returns its latency.
-  int ProcessFrames(double** inputs, double** outputs, int nFrames);
-
   RunValues mRunValues;
   RunSamples mRunSamples;
-  // The coefficients of the equaliser's designs, copied whenever DesignEqualiser designs.
-  StageCoefficients mStages[kEqualiserStages] = {};
-  // One frame on its way through the base-rate path: its values and inputs, and its two samples after the
+
+  // One frame on its way through the base-rate route: its values and inputs, and its two samples after the
   // sine, then after the equaliser.
   struct BaseRateFrame
   {
+    FrameValues mValues;
     Pair mX;
     Pair mS;
-    double mInputGain, mOutputGain, mMix, mG, mP1, mP2;
-    bool mActive;
   };
   static constexpr int kPipe = 4; // a power of two above the frames in flight
   BaseRateFrame mPipe[kPipe];
 };
+} // namespace vornix::dsp

@@ -22,5 +22,5 @@ public:
   void ResetProcessing() override;
 
 private:
-  SignalPath mSignalPath;
+  vornix::dsp::SignalPath mSignalPath;
 };

@@ -10,6 +10,8 @@
 #include "DspTestUtil.h"
 #include "ReferenceModel.h"
 
+using namespace vornix::dsp;
+
 namespace
 {
 constexpr double kPi = 3.141592653589793;

@@ -8,6 +8,8 @@
 #include "DryDelay.h"
 #include "DspTestUtil.h"
 
+using namespace vornix::dsp;
+
 namespace
 {
 // Distinct inputs, led by the values that a gain stage could alter.

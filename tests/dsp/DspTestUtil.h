@@ -30,10 +30,10 @@ inline std::vector<double> TestSignal(int n, double sampleRate, double f1, doubl
 // A heap-held signal path (it is several hundred kilobytes) with convenience for running stereo blocks.
 struct PathRunner
 {
-  std::unique_ptr<SignalPath> mPath = std::make_unique<SignalPath>();
+  std::unique_ptr<vornix::dsp::SignalPath> mPath = std::make_unique<vornix::dsp::SignalPath>();
   double mSampleRate = 48000.0;
 
-  SignalPath& Path() { return *mPath; }
+  vornix::dsp::SignalPath& Path() { return *mPath; }
 
   // Runs one block; the outputs are resized to the inputs' length.
   int Run(const std::vector<double>& inL, const std::vector<double>& inR, std::vector<double>& outL,

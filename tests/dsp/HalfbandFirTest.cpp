@@ -10,6 +10,8 @@
 #include "HalfbandFir.h"
 #include "ReferenceModel.h"
 
+using namespace vornix::dsp;
+
 namespace
 {
 constexpr double kTapSum = 1.0 - 6e-6;

@@ -8,6 +8,8 @@
 #include "ProcessingValues.h"
 #include "SignalPath.h"
 
+using namespace vornix::dsp;
+
 namespace
 {
 // A plain copy of every value the setters may write.

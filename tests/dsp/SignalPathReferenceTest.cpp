@@ -15,6 +15,8 @@
 #include "DspTestUtil.h"
 #include "ReferenceModel.h"
 
+using namespace vornix::dsp;
+
 namespace
 {
 const double kNan = std::numeric_limits<double>::quiet_NaN();

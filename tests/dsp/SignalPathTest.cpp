@@ -9,6 +9,8 @@
 #include "Saturate.h"
 #include "SignalPath.h"
 
+using namespace vornix::dsp;
+
 namespace
 {
 constexpr double kPi = 3.141592653589793;

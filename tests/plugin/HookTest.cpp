@@ -15,6 +15,7 @@
 namespace
 {
 
+using vornix::dsp::SignalPath;
 using vornix::testing::MakeReference;
 using vornix::testing::RendersLike;
 

@@ -18,7 +18,7 @@ namespace vornix::testing
 // processed yet, given the settings the plug-in should have reached) at the plug-in's sample rate, and
 // compares every output sample bit for bit and the latency each one asks for. The plug-in must not have
 // processed before either.
-inline ::testing::AssertionResult RendersLike(iplug::IPlugProcessor& plugin, SignalPath& reference)
+inline ::testing::AssertionResult RendersLike(iplug::IPlugProcessor& plugin, dsp::SignalPath& reference)
 {
   constexpr int kFrames = 200;
   std::vector<double> inL(kFrames), inR(kFrames);
@@ -51,8 +51,8 @@ inline ::testing::AssertionResult RendersLike(iplug::IPlugProcessor& plugin, Sig
 }
 
 // A fresh signal path for RendersLike, held on the heap (it is several hundred kilobytes).
-inline std::unique_ptr<SignalPath> MakeReference()
+inline std::unique_ptr<dsp::SignalPath> MakeReference()
 {
-  return std::make_unique<SignalPath>();
+  return std::make_unique<dsp::SignalPath>();
 }
 } // namespace vornix::testing
