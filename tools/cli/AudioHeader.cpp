@@ -30,12 +30,6 @@ uint64_t Read(const unsigned char* p, int bytes, bool bigEndian)
   return value;
 }
 
-std::string ClaimsMore(const std::string& what, uint64_t claimed, long long holds)
-{
-  return what + " claims " + std::to_string(claimed) + " bytes, but the file holds only " +
-         std::to_string(holds < 0 ? 0 : holds) + " after its header";
-}
-
 bool Incomplete(long long fileSize, long long needs, std::string& problem)
 {
   problem = "its header is incomplete: the file holds " + std::to_string(fileSize) +
@@ -43,15 +37,17 @@ bool Incomplete(long long fileSize, long long needs, std::string& problem)
   return false;
 }
 
-/** The data a header gives: it starts at start and claims claimed bytes. */
-bool CheckData(long long fileSize, long long start, uint64_t claimed, std::string& problem)
+/** The data a header gives: it starts at start and claims claimed bytes; what names it in the message. */
+bool CheckData(long long fileSize, long long start, uint64_t claimed, std::string& problem,
+               const char* what = "its data chunk")
 {
   if (start > fileSize)
     return Incomplete(fileSize, start, problem);
   const long long holds = fileSize - start;
   if (claimed > static_cast<uint64_t>(holds))
   {
-    problem = ClaimsMore("its data chunk", claimed, holds);
+    problem = std::string(what) + " claims " + std::to_string(claimed) + " bytes, but the file holds only " +
+              std::to_string(holds) + " after its header";
     return false;
   }
   return true;
@@ -280,15 +276,9 @@ bool CheckAu(int fd, long long fileSize, bool bigEndian, std::string& problem)
   if (!CheckFormat(field(20), field(16), problem))
     return false;
   const uint32_t offset = field(4), size = field(8);
-  if (offset > fileSize)
-    return Incomplete(fileSize, offset, problem);
-  const long long holds = fileSize - offset;
-  if (size != kUnknownSize && static_cast<long long>(size) > holds)
-  {
-    problem = ClaimsMore("its data", size, holds);
-    return false;
-  }
-  return true;
+  if (size == kUnknownSize)
+    return offset <= fileSize || Incomplete(fileSize, offset, problem);
+  return CheckData(fileSize, offset, size, problem, "its data");
 }
 
 } // namespace
