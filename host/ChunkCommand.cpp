@@ -23,7 +23,7 @@ bool RunChunkSave(const std::vector<std::string>& args, const std::string& modul
   std::string loadPath, outPath;
   std::vector<std::string> settings;
   vornix::cli::OptionParser parser;
-  parser.AddOption("--load", loadPath);
+  AddFileOption(parser, "--load", loadPath);
   parser.AddOption("--set", settings);
   parser.OnPositional(
       [&outPath](const std::string& text, std::string& error)

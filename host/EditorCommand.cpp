@@ -91,9 +91,9 @@ bool ParseEditorOptions(const std::vector<std::string>& args, EditorOptions& opt
   vornix::cli::OptionParser parser;
   parser.AddFlag("--window", options.mWindow);
   parser.AddOption("--set", options.mSettings);
-  parser.AddOption("--chunk", options.mChunkPath);
-  parser.AddOption("--script", options.mScriptPath);
-  parser.AddOption("--screenshot", options.mScreenshotPath);
+  AddFileOption(parser, "--chunk", options.mChunkPath);
+  AddFileOption(parser, "--script", options.mScriptPath);
+  AddFileOption(parser, "--screenshot", options.mScreenshotPath);
   parser.AddOption("--screen-scale",
                    [&options](const std::string& text, std::string& error)
                    {
@@ -170,14 +170,24 @@ bool PrintState(const EditorSession& session, std::string& error)
   return PrintLine(state.dump(-1, ' ', false, json::error_handler_t::replace), error);
 }
 
-bool WriteScreenshot(const HostNativeWindow& window, const std::string& path, std::string& error)
+/** The last frame the editor showed, as the PNG to be written to path. */
+bool TakeScreenshot(const HostNativeWindow& window, const std::string& path, std::vector<unsigned char>& png,
+                    std::string& error)
 {
   if (!window.HasFrame())
   {
     error = "the editor has shown no frame to write to '" + path + "'";
     return false;
   }
-  return WriteRgbaPng(path, window.FramePixels().data(), window.FrameWidth(), window.FrameHeight(), error);
+  return EncodeRgbaPng(path, window.FramePixels().data(), window.FrameWidth(), window.FrameHeight(), png,
+                       error);
+}
+
+bool WriteScreenshot(const HostNativeWindow& window, const std::string& path, std::string& error)
+{
+  std::vector<unsigned char> png;
+  return TakeScreenshot(window, path, png, error) &&
+         vornix::cli::WriteOutputFile(path, png.data(), png.size(), error);
 }
 
 /** Runs the editor's timers for ms milliseconds, waking it every few milliseconds as a host's timer does. */
@@ -237,8 +247,10 @@ bool RunAction(EditorSession& session, const EditorAction& action, std::string& 
   case EEditorAction::kChunkLoad:
   {
     std::vector<unsigned char> chunk;
-    return ReadChunkFile(action.mPath, chunk, error) &&
-           RestoreChunkFile(session.mInstance, action.mPath, chunk, error);
+    if (!ReadChunkFile(action.mPath, chunk, error))
+      return false;
+    WarnOfChunkFileSize(session.mInstance, action.mPath, chunk.size());
+    return RestoreChunkFile(session.mInstance, action.mPath, chunk, error);
   }
   case EEditorAction::kScreenshot:
     return WriteScreenshot(session.mWindow, action.mPath, error);
@@ -309,6 +321,7 @@ bool RunEditor(const std::vector<std::string>& args, const std::string& modulePa
   std::unique_ptr<StopSignals> stopSignals;
   if (options.mWindow)
     stopSignals = std::make_unique<StopSignals>();
+  std::vector<unsigned char> screenshot;
   {
     std::unique_ptr<HostEditor> editor = HostEditor::Create(opened->Effect(), instance, container, error);
     if (!editor || !editor->OpenView(error))
@@ -324,14 +337,25 @@ bool RunEditor(const std::vector<std::string>& args, const std::string& modulePa
         return false;
       }
     }
-    if (!options.mScreenshotPath.empty() && !WriteScreenshot(window, options.mScreenshotPath, error))
+    // The frame is taken while the editor shows it. With --window the file is written at once, before the
+    // window's session; else it is the run's result, written once the editor and the instance have closed,
+    // as chunk save writes its chunk.
+    if (!options.mScreenshotPath.empty() &&
+        !TakeScreenshot(window, options.mScreenshotPath, screenshot, error))
+      return false;
+    if (options.mWindow && !options.mScreenshotPath.empty() &&
+        !vornix::cli::WriteOutputFile(options.mScreenshotPath, screenshot.data(), screenshot.size(), error))
       return false;
     if (options.mWindow && !RunWindow(session, error))
       return false;
     if (!editor->Close(error))
       return false;
   }
-  return opened->Close(error);
+  if (!opened->Close(error))
+    return false;
+  return options.mWindow || options.mScreenshotPath.empty() ||
+         vornix::cli::WriteOutputFile(options.mScreenshotPath, screenshot.data(), screenshot.size(), error,
+                                      vornix::cli::ECommit::kRunEnds);
 }
 
 } // namespace vornix::host

@@ -6,6 +6,7 @@
 
 #include "HostInstance.h"
 #include "HostReport.h"
+#include "OptionParser.h"
 #include "TerminalText.h"
 
 namespace vornix::host
@@ -57,6 +58,21 @@ void WarnOfChunkFileSize(const HostInstance& instance, const std::string& path, 
     return;
   std::fprintf(stderr, "%s: warning: '%s' holds a chunk of %zu bytes; the instance writes %u\n", kToolName,
                cli::EscapeUnprintable(path).c_str(), size, static_cast<unsigned>(written));
+}
+
+void AddFileOption(cli::OptionParser& parser, const std::string& name, std::string& path)
+{
+  parser.AddOption(name,
+                   [name, &path](const std::string& text, std::string& error)
+                   {
+                     if (text.empty())
+                     {
+                       error = name + " needs a file name, got ''";
+                       return false;
+                     }
+                     path = text;
+                     return true;
+                   });
 }
 
 } // namespace vornix::host

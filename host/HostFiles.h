@@ -5,7 +5,12 @@
 #include <vector>
 
 // The files the host's commands read: chunks and scripts, each with a size limit; a chunk file's size checked
-// against the instance's chunk.
+// against the instance's chunk; the options that name files.
+namespace vornix::cli
+{
+class OptionParser;
+} // namespace vornix::cli
+
 namespace vornix::host
 {
 
@@ -23,5 +28,9 @@ bool ReadChunkFile(const std::string& path, std::vector<unsigned char>& data, st
  *  long chunk holds and answers success, so this is the user's only sign. Nothing is said when the instance
  *  tells no size. */
 void WarnOfChunkFileSize(const HostInstance& instance, const std::string& path, size_t size);
+
+/** Declares the option name, whose value names a file and is stored in path (the last one given wins). An
+ *  empty value is refused: left unset, the option would be ignored without a word. */
+void AddFileOption(cli::OptionParser& parser, const std::string& name, std::string& path);
 
 } // namespace vornix::host

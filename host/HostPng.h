@@ -1,14 +1,15 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
-// Screenshots: an RGBA frame written as a PNG file.
+// Screenshots: an RGBA frame encoded as a PNG file's bytes.
 namespace vornix::host
 {
 
-/** Encodes width × height RGBA pixels (rows from the top) as an 8-bit RGBA PNG and writes it to path through
- *  a temporary file, so that a failed write leaves nothing behind; false with error set when it fails. */
-bool WriteRgbaPng(const std::string& path, const unsigned char* rgba, int width, int height,
-                  std::string& error);
+/** Encodes width × height RGBA pixels (rows from the top) as an 8-bit RGBA PNG into png; false with error
+ * set, naming path, the file the picture is for, when it cannot. */
+bool EncodeRgbaPng(const std::string& path, const unsigned char* rgba, int width, int height,
+                   std::vector<unsigned char>& png, std::string& error);
 
 } // namespace vornix::host

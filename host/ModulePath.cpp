@@ -24,4 +24,9 @@ std::string DefaultModulePath()
   return (slash == std::string::npos ? std::string(".") : path.substr(0, slash)) + "/" + kModuleFileName;
 }
 
+std::string ModuleLoadPath(const std::string& given)
+{
+  return given.find('/') == std::string::npos ? "./" + given : given;
+}
+
 } // namespace vornix::host

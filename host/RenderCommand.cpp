@@ -14,6 +14,7 @@
 #include "Interleave.h"
 #include "ModuleInstance.h"
 #include "OptionParser.h"
+#include "OutputName.h"
 #include "ParameterChanges.h"
 #include "Progress.h"
 #include "WavWriter.h"
@@ -55,7 +56,7 @@ bool ParseRenderOptions(const std::vector<std::string>& args, RenderOptions& opt
                    { return vornix::cli::ParseBlockSize(text, options.mBlockSize, error); });
   parser.AddOption("--set", options.mSettings);
   parser.AddOption("--at", options.mTimedSettings);
-  parser.AddOption("--chunk", options.mChunkPath);
+  AddFileOption(parser, "--chunk", options.mChunkPath);
   return parser.Parse(args, {&options.mInPath, &options.mOutPath}, "render expects IN.wav and OUT.wav",
                       error);
 }
@@ -65,7 +66,7 @@ bool ParseRenderOptions(const std::vector<std::string>& args, RenderOptions& opt
 bool RunRender(const std::vector<std::string>& args, const std::string& modulePath, std::string& error)
 {
   RenderOptions options;
-  if (!ParseRenderOptions(args, options, error))
+  if (!ParseRenderOptions(args, options, error) || !vornix::cli::CheckOutputName(options.mOutPath, error))
     return false;
 
   vornix::cli::AudioReader reader;

@@ -70,6 +70,7 @@ int Run(std::vector<std::string> args)
     modulePath = *(module + 1);
     if (modulePath.empty())
       return vornix::cli::ReportFailure(kToolName, "--module needs a path");
+    modulePath = vornix::host::ModuleLoadPath(modulePath);
     args.erase(module, module + 2);
   }
   if (args.empty())

@@ -183,6 +183,31 @@ TEST_F(HostOutputTest, AStopSignalOnceTheOutputIsInPlaceEndsNothing)
   EXPECT_EQ(vornix::testing::ReadAudio(out).mFrames, 48000);
 }
 
+TEST_F(HostOutputTest, AStopSignalTheMomentTheOutputIsInPlaceEndsNothing)
+{
+  // The preload sends the tool SIGTERM as soon as the output has its name: the run has its result, and ends
+  // as a success.
+  const std::string out = mDir / "out";
+  for (const Writer& writer : kWriters)
+  {
+    SCOPED_TRACE(writer.mName);
+    fs::remove(out);
+    std::vector<std::string> args = {
+        "/bin/sh", "-c",
+        "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0\" "
+        "LD_PRELOAD=" +
+            vornix::testing::ShellQuote(STOP_ONCE_IN_PLACE_PRELOAD_PATH) + " exec \"$@\"",
+        "sh"};
+    const std::vector<std::string> tool = writer.mArgs(mIn, out);
+    args.insert(args.end(), tool.begin(), tool.end());
+    const pid_t pid = SpawnTool(args);
+    ASSERT_GT(pid, 0);
+    const int status = WaitStatus(pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(Written(), std::vector<std::string>{"out"});
+  }
+}
+
 TEST_F(HostOutputTest, StandardOutputThatCannotBeWrittenFailsTheCommand)
 {
   const std::string chunk = mDir / "chunk.bin", script = mDir / "script.txt";

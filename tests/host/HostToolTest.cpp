@@ -230,6 +230,45 @@ TEST_F(HostToolTest, RunningOutOfMemoryEndsInOneLineNotAnAbort)
 #endif
 }
 
+TEST_F(HostToolTest, AModuleNamedWithoutASlashIsTheFileInTheCurrentFolder)
+{
+  // The module beside the host, named from its own folder; dlopen alone would search the library path.
+  const std::string folder = std::filesystem::path(kHost).parent_path().string();
+  const RunResult result =
+      RunTool("sh", {"-c", "cd \"$1\" && exec \"$0\" --module Vornix.aaxplugin describe", kHost, folder},
+              mDir.Path());
+  ASSERT_EQ(result.mExitCode, 0) << result.mStderr;
+  EXPECT_EQ(json::parse(result.mStdout)["package_names"], json({"Vornix"}));
+}
+
+TEST_F(HostToolTest, OutputNamesOfNoOtherAudioFormatAreWrittenAsBefore)
+{
+  // Only the extension of another audio format is refused: these names get the bytes out.wav gets.
+  const std::string in = File("in.wav");
+  ASSERT_TRUE(MakeSoxFile(in, 48000, 2, "synth 300s sine 440"));
+  const struct
+  {
+    const char* mTool;
+    std::vector<std::string> mArgs;
+  } tools[] = {{"vornix-render", {kRender, in}}, {"render", {kHost, "render", in}}};
+  for (const auto& tool : tools)
+  {
+    const std::string reference = File("reference.wav");
+    std::vector<std::string> args(tool.mArgs.begin() + 1, tool.mArgs.end());
+    args.push_back(reference);
+    ASSERT_EQ(RunTool(tool.mArgs[0], args, mDir.Path()).mExitCode, 0);
+    for (const char* name : {"out.WAV", "out.rf64", "out", "out.txt", "out.", "flac", "out.flac.d"})
+    {
+      SCOPED_TRACE(::testing::Message() << tool.mTool << " " << name);
+      args.back() = File(name);
+      const RunResult result = RunTool(tool.mArgs[0], args, mDir.Path());
+      ASSERT_EQ(result.mExitCode, 0) << result.mStderr;
+      EXPECT_EQ(ReadTextFile(File(name)), ReadTextFile(reference));
+      std::filesystem::remove(File(name));
+    }
+  }
+}
+
 TEST_F(HostToolTest, MasterBypassPassesTheInputThroughTheFrameworksDelay)
 {
   // No block has been processed when the bypass goes on, so the framework's latency, and its delay, is 0.
@@ -333,8 +372,10 @@ TEST_F(HostToolTest, ShortChunksRestoreWhatTheyHold)
 
 TEST_F(HostToolTest, EveryCommandThatRestoresAChunkFileSaysWhenItsSizeIsNotTheInstances)
 {
-  const std::string saved = File("saved.bin"), chunk = File("chunk.bin"), in = File("in.wav");
+  const std::string saved = File("saved.bin"), chunk = File("chunk.bin"), in = File("in.wav"),
+                    script = File("script.txt");
   ASSERT_EQ(Host({"chunk", "save", saved, "--set", "Vyre=40"}).mExitCode, 0);
+  std::ofstream(script) << "chunk load " << chunk << "\n";
   const std::string bytes = ReadTextFile(saved);
   ASSERT_TRUE(MakeSoxFile(in, 48000, 2, "synth 100s sine 440"));
   const struct
@@ -346,6 +387,7 @@ TEST_F(HostToolTest, EveryCommandThatRestoresAChunkFileSaysWhenItsSizeIsNotTheIn
       {"chunk save --load", {"chunk", "save", File("again.bin"), "--load", chunk}},
       {"render --chunk", {"render", in, File("out.wav"), "--chunk", chunk}},
       {"editor --chunk", {"editor", "--chunk", chunk}},
+      {"editor script chunk load", {"editor", "--script", script}},
   };
   const std::string contents[] = {"", bytes.substr(0, 30), bytes + "trailing", bytes};
   for (const auto& command : commands)
@@ -405,12 +447,16 @@ TEST_F(HostToolTest, BadInputNamesTheProblemAndLeavesNoOutput)
       {{"render", good, out, "--set"}, "--set needs a value"},
       {{"render", good}, "IN.wav and OUT.wav"},
       {{"render", good, File("no/such/dir.wav")}, "cannot write"},
+      {{"render", missing, File("out.flac")}, "': .flac names another audio format"},
+      {{"render", good, File("out.OGG")}, "': .OGG names another audio format"},
+      {{"render", good, out, "--chunk", ""}, "--chunk needs a file name"},
       {{"chunk", "save"}, "OUT"},
       {{"chunk", "save", out, File("second.bin")}, "as well"},
       {{"chunk", "save", out, "--frobnicate"}, "--frobnicate"},
       {{"chunk", "load", File("a.bin"), File("b.bin")}, "one IN file"},
       {{"chunk", "load", "--frobnicate"}, "one IN file"},
       {{"chunk", "save", out, "--load", File("missing.bin")}, "missing.bin"},
+      {{"chunk", "save", out, "--load", ""}, "--load needs a file name"},
       {{"chunk", "save", out, "--set", "Mix=x"}, "not a number"},
       {{"chunk", "save", out, "--set", "Vyre=0x10"}, "not a number: '0x10'"},
       {{"chunk", "load", File("missing.bin")}, "missing.bin"},
@@ -421,6 +467,7 @@ TEST_F(HostToolTest, BadInputNamesTheProblemAndLeavesNoOutput)
       {{"describe", "--module"}, "--module needs a value"},
       {{"--module", File("nothing.so"), "describe"}, "nothing.so"},
       {{"--module", good, "describe"}, "cannot load the module"},
+      {{"--module", "libc.so.6", "describe"}, "./libc.so.6: cannot open shared object file"},
       {{"--module", FAKE_MODULE_OldSdk_PATH, "describe"}, "major version 1"},
       {{"--module", FAKE_MODULE_NoShutdown_PATH, "render", good, out}, "ACFShutdown"},
       {{"--module", FAKE_MODULE_FailingRegistration_PATH, "render", good, out}, "registration failed"},

@@ -171,6 +171,10 @@ TEST_F(RenderToolTest, BadInputNamesTheProblemAndLeavesNoOutput)
       {{good, out, "--set"}, "--set needs a value"},
       {{good}, "OUT.wav"},
       {{good, (mDir.Path() / "no" / "such" / "dir.wav").string()}, "cannot write"},
+      {{good, mDir / "out.flac"}, "out.flac': .flac names another audio format"},
+      {{missing, mDir / "OUT.Aiff"}, "OUT.Aiff': .Aiff names another audio format"},
+      {{good, mDir / "take.mp3"}, "take.mp3': .mp3 names another audio format"},
+      {{good, mDir / "take.8svx"}, "take.8svx': .8svx names another audio format"},
   };
   for (const Case& c : cases)
   {

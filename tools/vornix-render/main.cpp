@@ -15,6 +15,7 @@
 #include "FileRender.h"
 #include "Interleave.h"
 #include "OptionParser.h"
+#include "OutputName.h"
 #include "Progress.h"
 #include "ToolMain.h"
 #include "Vornix.h"
@@ -81,7 +82,8 @@ int Run(int argc, char** argv)
 
   Options options;
   std::string error;
-  if (!ParseOptions(std::vector<std::string>(argv + 1, argv + argc), names, options, error))
+  if (!ParseOptions(std::vector<std::string>(argv + 1, argv + argc), names, options, error) ||
+      !vornix::cli::CheckOutputName(options.mOutPath, error))
     return Fail(error);
 
   vornix::cli::AudioReader reader;
