@@ -460,7 +460,8 @@ TEST_F(HostToolTest, HelpPrintsTheUsageWithTheParametersTheModuleDescribes)
                                      "  4  Mix           0 to 100 %\n"
                                      "  5  Oversampling  0 or 1\n"
                                      "  6  Bypass        0 or 1\n";
-  const std::string latency = "in the block that ends at frame FRAME";
+  const std::string latency = "latency FRAME L, on standard error: the effect's latency became L samples in "
+                              "the block that ends at\nframe FRAME";
   const struct
   {
     std::vector<std::string> mArgs;

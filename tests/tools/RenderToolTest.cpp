@@ -208,8 +208,9 @@ TEST_F(RenderToolTest, HelpPrintsTheUsageWithTheParametersOnStandardOutput)
     EXPECT_EQ(result.mStderr, "");
     EXPECT_EQ(result.mStdout.rfind("usage: vornix-render [--block N]", 0), 0u) << result.mStdout;
     EXPECT_NE(result.mStdout.find(kParameterHelp), std::string::npos) << result.mStdout;
-    EXPECT_NE(result.mStdout.find("'latency FRAME L'"), std::string::npos) << result.mStdout;
-    EXPECT_NE(result.mStdout.find("in the block that ends at frame FRAME"), std::string::npos)
+    EXPECT_NE(result.mStdout.find("latency FRAME L, on standard error: the effect's latency became L samples "
+                                  "in the block that ends at\nframe FRAME"),
+              std::string::npos)
         << result.mStdout;
   }
 

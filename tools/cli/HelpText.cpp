@@ -11,10 +11,8 @@ namespace vornix::cli
 {
 
 const char* const kLatencyHelp =
-    "A latency report, printed on standard error as 'latency FRAME L', says that the effect's latency became "
-    "L\n"
-    "samples in the block that ends at frame FRAME (the number of input frames rendered once that block is "
-    "done).\n";
+    "latency FRAME L, on standard error: the effect's latency became L samples in the block that ends at\n"
+    "frame FRAME (the number of input frames rendered once that block is done).\n";
 
 std::string ParametersHelp(const std::vector<ParameterRange>& parameters)
 {
