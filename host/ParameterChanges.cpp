@@ -2,6 +2,7 @@
 
 #include "CommandLine.h"
 #include "HostFiles.h"
+#include "HostReport.h"
 #include "HostResult.h"
 
 namespace vornix::host
@@ -27,6 +28,12 @@ bool ResolveChange(const std::string& text, bool timed, const HostInstance& inst
   const std::string value = assignment.substr(eq + 1);
   change.mFrame = setting.mFrame;
   change.mId = parameters.mIds[static_cast<size_t>(setting.mParamIdx)];
+  change.mName = parameters.mNames[static_cast<size_t>(setting.mParamIdx)];
+  change.mValueText = setting.mValueText;
+  change.mValue = setting.mValue;
+  int32_t steps = 0;
+  change.mStepped =
+      instance.Interface().GetParameterNumberOfSteps(change.mId.c_str(), &steps) == AAX_SUCCESS && steps > 0;
   const AAX_Result result = instance.NormalizedFromText(change.mId, value, change.mNormalized);
   if (result != AAX_SUCCESS)
   {
@@ -60,6 +67,19 @@ bool ApplyChange(HostInstance& instance, const Change& change, std::string& erro
   return true;
 }
 
+void WarnOfValueUsed(const HostInstance& instance, const Change& change, vornix::cli::Progress* progress)
+{
+  double used = 0.0;
+  if (change.mName.empty() || instance.PlainValue(change.mId, used) != AAX_SUCCESS || used == change.mValue)
+    return;
+  // A continuous parameter whose value lies inside its range is not held at either end of it.
+  if (!change.mStepped && change.mNormalized > 0.0 && change.mNormalized < 1.0)
+    return;
+  if (progress)
+    progress->Clear();
+  vornix::cli::WarnOfValueUsed(kToolName, change.mName, change.mValueText, used);
+}
+
 bool RestoreChunkFile(HostInstance& instance, const std::string& path, const std::vector<unsigned char>& data,
                       std::string& error)
 {
@@ -83,8 +103,11 @@ bool RestoreAndApply(HostInstance& instance, const std::string& chunkPath,
       return false;
   }
   for (const Change& change : changes)
+  {
     if (!ApplyChange(instance, change, error))
       return false;
+    WarnOfValueUsed(instance, change);
+  }
   return true;
 }
 

@@ -6,6 +6,7 @@
 
 #include "HostInstance.h"
 #include "ModuleInstance.h"
+#include "Progress.h"
 
 // What a command does to its instance before it runs: parameter changes given as text, converted by the
 // instance, and a saved chunk restored.
@@ -24,6 +25,12 @@ struct Change
   long long mFrame = 0;
   std::string mId;
   double mNormalized = 0.0;
+  // As given on the command line, for the warning of a value the parameter does not take; an empty name for
+  // a change the host makes itself.
+  std::string mName;
+  std::string mValueText;
+  double mValue = 0.0;
+  bool mStepped = false;
 };
 
 /** Parses NAME=VALUE (or FRAME:NAME=VALUE when timed) and has the instance convert the value's text. */
@@ -34,13 +41,20 @@ bool ResolveChanges(const std::vector<std::string>& texts, const HostInstance& i
                     const PluginParameters& parameters, std::vector<Change>& changes, std::string& error);
 /** The change as a host parameter change. */
 bool ApplyChange(HostInstance& instance, const Change& change, std::string& error);
+/** After ApplyChange, says on standard error when the parameter took another plain value than the one given:
+ *  one out of its range, or, for a stepped parameter, one between its steps. The conversion from and to
+ *  normalised values may move a value in range by a rounding step; that is not said. A progress line shown
+ *  is cleared first. */
+void WarnOfValueUsed(const HostInstance& instance, const Change& change,
+                     vornix::cli::Progress* progress = nullptr);
 
 /** Restores data, read from path, through set chunk; a failing answer is an error. */
 bool RestoreChunkFile(HostInstance& instance, const std::string& path, const std::vector<unsigned char>& data,
                       std::string& error);
 
 /** The state a command starts from: the chunk read from chunkPath restored first (when a path is given; a
- *  size other than the instance's is said on standard error), then the changes applied in order. */
+ *  size other than the instance's is said on standard error), then the changes applied in order, each
+ *  with WarnOfValueUsed. */
 bool RestoreAndApply(HostInstance& instance, const std::string& chunkPath,
                      const std::vector<unsigned char>& chunk, const std::vector<Change>& changes,
                      std::string& error);

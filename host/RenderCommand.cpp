@@ -119,7 +119,10 @@ bool RunRender(const std::vector<std::string>& args, const std::string& modulePa
       error = "the instance has no master bypass parameter";
       return false;
     }
-    if (!ApplyChange(instance, {0, bypassId, 1.0}, error))
+    Change bypass;
+    bypass.mId = bypassId;
+    bypass.mNormalized = 1.0;
+    if (!ApplyChange(instance, bypass, error))
       return false;
   }
   instance.TakeLatencyReports(); // only reports made while blocks are rendered are printed
@@ -141,7 +144,13 @@ bool RunRender(const std::vector<std::string>& args, const std::string& modulePa
 
   // The latency lines follow the output: they are printed once the file is in place.
   std::string latencyLines;
-  const auto apply = [&](const Change& change) { return ApplyChange(instance, change, error); };
+  const auto apply = [&](const Change& change)
+  {
+    if (!ApplyChange(instance, change, error))
+      return false;
+    WarnOfValueUsed(instance, change, &progress);
+    return true;
+  };
   const auto process = [&](long long frame, long long end, const double* fileIn, double* fileOut)
   {
     const int32_t numFrames = static_cast<int32_t>(end - frame);

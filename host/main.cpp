@@ -18,6 +18,7 @@
 #include "ChunkCommand.h"
 #include "DescribeCommand.h"
 #include "EditorCommand.h"
+#include "HostHelp.h"
 #include "HostReport.h"
 #include "ModulePath.h"
 #include "RenderCommand.h"
@@ -58,6 +59,18 @@ constexpr Command kCommands[] = {
     {"editor", &vornix::host::RunEditor},
 };
 
+bool IsHelp(const std::string& arg)
+{
+  return arg == "-h" || arg == "--help";
+}
+
+int Help(const std::string& modulePath)
+{
+  std::string error;
+  return vornix::host::PrintHelp(kUsage, modulePath, error) ? 0
+                                                            : vornix::cli::ReportFailure(kToolName, error);
+}
+
 int Run(std::vector<std::string> args)
 {
   // --module may stand anywhere on the line; the first one names the module and leaves the line.
@@ -80,10 +93,14 @@ int Run(std::vector<std::string> args)
   }
   if (modulePath.empty())
     modulePath = vornix::host::DefaultModulePath();
+  if (IsHelp(args[0]))
+    return Help(modulePath);
   const std::vector<std::string> rest(args.begin() + 1, args.end());
   for (const Command& command : kCommands)
     if (args[0] == command.mName)
     {
+      if (!rest.empty() && IsHelp(rest[0]))
+        return Help(modulePath);
       std::string error;
       return command.mRun(rest, modulePath, error) ? 0 : vornix::cli::ReportFailure(kToolName, error);
     }

@@ -348,7 +348,8 @@ bool AAX_CEffectParameters::ParseNumberText(const char* text, double& value)
   char* end = nullptr;
   errno = 0;
   const double parsed = std::strtod(text, &end);
-  if (end == text || *end != '\0' || errno == ERANGE || !std::isfinite(parsed))
+  // ERANGE also marks a number held as a subnormal, which is a value; one that rounds to 0 is not.
+  if (end == text || *end != '\0' || (errno == ERANGE && parsed == 0.0) || !std::isfinite(parsed))
     return false;
   value = parsed;
   return true;

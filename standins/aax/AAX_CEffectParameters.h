@@ -96,8 +96,8 @@ protected:
   /** Answers a text call: copies text into the host's buffer of maxLength bytes, truncating so that the
    *  terminating NUL always fits. */
   static AAX_Result CopyText(const char* text, char* out, int32_t maxLength);
-  /** Reads a whole decimal number of the host's text; false for anything else, a value out of range or not
-   *  finite. */
+  /** Reads a whole decimal number of the host's text; false for anything else, a value out of range (beyond
+   *  the largest double, or so near 0 that it rounds to 0) or not finite. */
   static bool ParseNumberText(const char* text, double& value);
 
 private:

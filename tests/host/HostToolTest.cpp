@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -495,6 +496,107 @@ TEST_F(HostToolTest, BadInputNamesTheProblemAndLeavesNoOutput)
   const RunResult usage = Host({});
   EXPECT_EQ(usage.mExitCode, 2);
   EXPECT_NE(usage.mStderr.find("usage"), std::string::npos);
+}
+
+TEST_F(HostToolTest, HelpPrintsTheUsageWithTheParametersTheModuleDescribes)
+{
+  const std::string parameterLines = "  0  Vyre          0 to 100 %\n"
+                                     "  1  Input         -24 to 24 dB\n"
+                                     "  2  Output        -24 to 24 dB\n"
+                                     "  3  Shape         0 to 100 %\n"
+                                     "  4  Mix           0 to 100 %\n"
+                                     "  5  Oversampling  0 or 1\n"
+                                     "  6  Bypass        0 or 1\n";
+  const std::string latency = "latency FRAME L, on standard error: the effect's latency became L samples in "
+                              "the block that ends at\nframe FRAME";
+  const struct
+  {
+    std::vector<std::string> mArgs;
+    const char* mWarning; // nullptr: the parameters are listed
+  } cases[] = {
+      {{"--help"}, nullptr},
+      {{"-h", "frobnicate"}, nullptr},
+      {{"render", "--help", "in.wav"}, nullptr},
+      {{"chunk", "-h"}, nullptr},
+      {{"--module", File("nothing.so"), "--help"}, "nothing.so"},
+      {{"editor", "-h", "--module", FAKE_MODULE_FailingRegistration_PATH}, "registration failed"},
+  };
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE(c.mArgs.front());
+    const RunResult result = Host(c.mArgs);
+    EXPECT_EQ(result.mExitCode, 0);
+    EXPECT_EQ(result.mStdout.rfind("usage: vornix-host [--module PATH] COMMAND ...\n", 0), 0u)
+        << result.mStdout;
+    EXPECT_NE(result.mStdout.find(latency), std::string::npos) << result.mStdout;
+    EXPECT_EQ(result.mStdout.find(parameterLines) != std::string::npos, c.mWarning == nullptr)
+        << result.mStdout;
+    if (!c.mWarning)
+    {
+      EXPECT_EQ(result.mStderr, "");
+      continue;
+    }
+    ASSERT_EQ(result.StderrLines().size(), 1u) << result.mStderr;
+    EXPECT_EQ(result.mStderr.rfind("vornix-host: warning: the parameters cannot be listed: ", 0), 0u);
+    EXPECT_NE(result.mStderr.find(c.mWarning), std::string::npos) << result.mStderr;
+  }
+
+  const std::string errPath = File("err.txt");
+  const int full = open("/dev/full", O_WRONLY), err = open(errPath.c_str(), O_WRONLY | O_CREAT, 0600);
+  ASSERT_GE(full, 0);
+  const int status = vornix::testing::WaitStatus(vornix::testing::SpawnTool({kHost, "--help"}, full, err));
+  close(full);
+  close(err);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+  EXPECT_EQ(ReadTextFile(errPath), "vornix-host: cannot write standard output: No space left on device\n");
+  const RunResult wrong = Host({"--helpful"});
+  EXPECT_EQ(wrong.mExitCode, 1);
+  EXPECT_EQ(wrong.mStderr, "vornix-host: unknown command '--helpful'\n");
+}
+
+TEST_F(HostToolTest, AValueTheParameterDoesNotTakeIsUsedAsBeforeWithAWarning)
+{
+  const std::string in = File("in.wav"), out = File("out.wav"), chunk = File("chunk.bin");
+  ASSERT_TRUE(MakeSoxFile(in, 48000, 2, "synth 600s sine 440"));
+  const struct
+  {
+    std::vector<std::string> mArgs;
+    std::vector<std::string> mStderr;
+  } cases[] = {
+      {{"render", in, out, "--set", "Vyre=150"},
+       {"vornix-host: warning: Vyre=150 is not a value Vyre takes; 100 is used"}},
+      {{"render", in, out, "--set", "1=-24.5", "--set", "Oversampling=0.5"},
+       {"vornix-host: warning: Input=-24.5 is not a value Input takes; -24 is used",
+        "vornix-host: warning: Oversampling=0.5 is not a value Oversampling takes; 1 is used",
+        "latency 512 64"}},
+      {{"render", in, out, "--at", "100:Mix=1.5e2", "--at", "200:Bypass=-3"},
+       {"vornix-host: warning: Mix=1.5e2 is not a value Mix takes; 100 is used",
+        "vornix-host: warning: Bypass=-3 is not a value Bypass takes; 0 is used"}},
+      {{"render", in, out, "--set", "Vyre=1e-310", "--set", "Input=0.1", "--set", "Output=-23.3"}, {}},
+      {{"render", in, out, "--set", "Vyre=100", "--set", "Input=-24", "--set", "Bypass=1"}, {}},
+      {{"chunk", "save", chunk, "--set", "Shape=-1"},
+       {"vornix-host: warning: Shape=-1 is not a value Shape takes; 0 is used"}},
+      {{"chunk", "save", chunk, "--set", "Vyre=1e-310"}, {}},
+      {{"editor", "--set", "Oversampling=2"},
+       {"vornix-host: warning: Oversampling=2 is not a value Oversampling takes; 1 is used"}},
+  };
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE(c.mArgs[c.mArgs.size() - 1]);
+    const RunResult result = Host(c.mArgs);
+    EXPECT_EQ(result.mExitCode, 0) << result.mStderr;
+    EXPECT_EQ(result.StderrLines(), c.mStderr);
+  }
+  EXPECT_NEAR(LoadedValues(chunk).at("Vyre"), 1e-310, 1e-320); // through a subnormal normalised value
+
+  // What is done with the value stays: the render and the chunk are those of the value used.
+  const std::string same = File("same.wav"), sameChunk = File("same.bin");
+  ASSERT_EQ(Host({"render", in, out, "--set", "Vyre=150", "--at", "100:Input=-30"}).mExitCode, 0);
+  ASSERT_EQ(Host({"render", in, same, "--set", "Vyre=100", "--at", "100:Input=-24"}).mExitCode, 0);
+  EXPECT_TRUE(ReadTextFile(out) == ReadTextFile(same));
+  ASSERT_EQ(Host({"chunk", "save", chunk, "--set", "Mix=-5"}).mExitCode, 0);
+  ASSERT_EQ(Host({"chunk", "save", sameChunk, "--set", "Mix=0"}).mExitCode, 0);
+  EXPECT_EQ(ReadTextFile(chunk), ReadTextFile(sameChunk));
 }
 
 } // namespace

@@ -81,9 +81,11 @@ TEST(HostTrafficTest, HostChangesArriveNormalisedAndReachTheHook)
   EXPECT_EQ(plain, 12.0);
   EXPECT_EQ(ValueString(parameters, "3"), "12.00 dB");
 
-  // A plain value as text: out of range clamps to a normalised value within 0 to 1, half a step rounds.
-  const std::pair<const char*, double> texts[] = {
-      {"-250", 0.0}, {"99999999999999999999999", 1.0}, {"-1e300", 0.0}, {"25", 0.25}, {"250", 1.0}};
+  // A plain value as text: out of range clamps to a normalised value within 0 to 1, half a step rounds; a
+  // subnormal is a number.
+  const std::pair<const char*, double> texts[] = {{"-250", 0.0},      {"99999999999999999999999", 1.0},
+                                                  {"-1e300", 0.0},    {"25", 0.25},
+                                                  {"1e-310", 1e-312}, {"250", 1.0}};
   for (const auto& [text, expected] : texts)
   {
     ASSERT_EQ(parameters.GetParameterValueFromString("5", &normalized, text), AAX_SUCCESS) << text;

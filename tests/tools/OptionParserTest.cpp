@@ -110,4 +110,38 @@ TEST(OptionParserTest, ReadsArgumentsInOrderAndReportsTheFirstBadOne)
   }
 }
 
+TEST(OptionParserTest, HelpEndsTheParseWhereverItStandsAmongTheOptions)
+{
+  const struct
+  {
+    std::vector<std::string> mArgs;
+    bool mHelp;
+    const char* mError; // nullptr: parsed
+  } cases[] = {
+      {{"--help"}, true, nullptr},
+      {{"-h", "in", "out", "extra", "--frobnicate"}, true, nullptr},
+      {{"in", "--set", "A=1", "--help"}, true, nullptr},
+      {{"--set", "-h", "in", "out"}, false, nullptr}, // a value, not the option
+      {{"--frobnicate", "--help"}, false, "unknown option '--frobnicate'"},
+      {{"--help=1"}, false, "unknown option '--help=1'"},
+      {{"in"}, false, "expects IN and OUT"},
+  };
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE(c.mArgs.front());
+    OptionParser parser;
+    bool help = false;
+    std::vector<std::string> settings;
+    parser.AddHelp(help);
+    parser.AddOption("--set", settings);
+    std::string in, out, error;
+    EXPECT_EQ(parser.Parse(c.mArgs, {&in, &out}, "expects IN and OUT", error), c.mError == nullptr) << error;
+    EXPECT_EQ(help, c.mHelp);
+    if (c.mError)
+    {
+      EXPECT_EQ(error, c.mError);
+    }
+  }
+}
+
 } // namespace

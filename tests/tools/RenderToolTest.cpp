@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <memory>
 
@@ -188,6 +189,98 @@ TEST_F(RenderToolTest, BadInputNamesTheProblemAndLeavesNoOutput)
   // Nothing temporary is left behind either.
   for (const auto& entry : std::filesystem::directory_iterator(mDir.Path()))
     EXPECT_EQ(entry.path().string().find("partial"), std::string::npos) << entry.path();
+}
+
+// The parameter lines of the help, as the plug-in declares the parameters.
+const char* const kParameterHelp = "  0  Vyre          0 to 100 %\n"
+                                   "  1  Input         -24 to 24 dB\n"
+                                   "  2  Output        -24 to 24 dB\n"
+                                   "  3  Shape         0 to 100 %\n"
+                                   "  4  Mix           0 to 100 %\n"
+                                   "  5  Oversampling  0 or 1\n"
+                                   "  6  Bypass        0 or 1\n";
+
+TEST_F(RenderToolTest, HelpPrintsTheUsageWithTheParametersOnStandardOutput)
+{
+  const std::vector<std::string> helps[] = {
+      {"--help"}, {"-h"}, {"--set", "Vyre=50", "--help"}, {"in.wav", "--block", "64", "-h", "--frobnicate"}};
+  for (const auto& args : helps)
+  {
+    SCOPED_TRACE(args.back());
+    const auto result = RunTool(kRender, args, mDir.Path());
+    EXPECT_EQ(result.mExitCode, 0);
+    EXPECT_EQ(result.mStderr, "");
+    EXPECT_EQ(result.mStdout.rfind("usage: vornix-render [--block N]", 0), 0u) << result.mStdout;
+    EXPECT_NE(result.mStdout.find(kParameterHelp), std::string::npos) << result.mStdout;
+    EXPECT_NE(result.mStdout.find("latency FRAME L, on standard error: the effect's latency became L samples "
+                                  "in the block that ends at\nframe FRAME"),
+              std::string::npos)
+        << result.mStdout;
+  }
+
+  // Help that cannot be written fails; a wrong command line keeps its message.
+  const std::string errPath = mDir / "err.txt";
+  const int full = open("/dev/full", O_WRONLY), err = open(errPath.c_str(), O_WRONLY | O_CREAT, 0600);
+  ASSERT_GE(full, 0);
+  const int status = vornix::testing::WaitStatus(vornix::testing::SpawnTool({kRender, "--help"}, full, err));
+  close(full);
+  close(err);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+  EXPECT_EQ(vornix::testing::ReadTextFile(errPath),
+            "vornix-render: cannot write standard output: No space left on device\n");
+  const auto wrong = RunTool(kRender, {"--set", "Warmth=1", "--help"}, mDir.Path());
+  EXPECT_EQ(wrong.mExitCode, 1);
+  EXPECT_EQ(wrong.mStderr, "vornix-render: unknown parameter 'Warmth'\n");
+  EXPECT_EQ(wrong.mStdout, "");
+  const auto none = RunTool(kRender, {}, mDir.Path());
+  EXPECT_EQ(none.mExitCode, 2);
+  EXPECT_EQ(none.mStderr.rfind("usage: vornix-render", 0), 0u);
+  EXPECT_EQ(none.mStdout, "");
+}
+
+TEST_F(RenderToolTest, AValueTheParameterDoesNotTakeIsUsedAsBeforeWithAWarning)
+{
+  const std::string in = mDir / "in.wav", out = mDir / "out.wav", same = mDir / "same.wav";
+  ASSERT_TRUE(MakeSoxFile(in, 48000, 2, "synth 600s sine 440"));
+  const struct
+  {
+    std::vector<std::string> mArgs;
+    std::vector<std::string> mSameAs; // settings that render the same bytes
+    std::vector<std::string> mStderr;
+  } cases[] = {
+      {{"--set", "Vyre=150"},
+       {"--set", "Vyre=100"},
+       {"vornix-render: warning: Vyre=150 is not a value Vyre takes; 100 is used"}},
+      {{"--set", "1=-24.5"},
+       {"--set", "Input=-24"},
+       {"vornix-render: warning: Input=-24.5 is not a value Input takes; -24 is used"}},
+      {{"--set", "Oversampling=0.5"},
+       {"--set", "Oversampling=1"},
+       {"vornix-render: warning: Oversampling=0.5 is not a value Oversampling takes; 1 is used",
+        "latency 512 64"}},
+      {{"--at", "100:Mix=1.5e2", "--set", "Mix=20"},
+       {"--at", "100:Mix=100", "--set", "Mix=20"},
+       {"vornix-render: warning: Mix=1.5e2 is not a value Mix takes; 100 is used"}},
+      {{"--at", "200:Bypass=-3"},
+       {"--at", "200:Bypass=0"},
+       {"vornix-render: warning: Bypass=-3 is not a value Bypass takes; 0 is used"}},
+      {{"--set", "Vyre=1e-310"}, {"--set", "Vyre=1e-310"}, {}},
+      {{"--set", "Vyre=100", "--set", "Input=-0.1", "--set", "Oversampling=0"},
+       {"--set", "Vyre=100", "--set", "Input=-0.1"},
+       {}},
+  };
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE(c.mArgs[1]);
+    std::vector<std::string> args = c.mArgs, sameArgs = c.mSameAs;
+    args.insert(args.end(), {in, out});
+    sameArgs.insert(sameArgs.end(), {in, same});
+    const auto result = RunTool(kRender, args, mDir.Path());
+    EXPECT_EQ(result.mExitCode, 0) << result.mStderr;
+    EXPECT_EQ(result.StderrLines(), c.mStderr);
+    ASSERT_EQ(RunTool(kRender, sameArgs, mDir.Path()).mExitCode, 0);
+    EXPECT_TRUE(vornix::testing::ReadTextFile(out) == vornix::testing::ReadTextFile(same));
+  }
 }
 
 } // namespace

@@ -1,8 +1,12 @@
 #include "CommandLine.h"
 
 #include <cerrno>
+#include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+
+#include "TerminalText.h"
 
 namespace vornix::cli
 {
@@ -60,28 +64,56 @@ bool IsDecimal(const std::string& text, bool fraction)
 
 } // namespace
 
-bool ParseInteger(const std::string& text, long long& value)
+ENumberText ReadInteger(const std::string& text, long long& value)
 {
   if (!IsDecimal(text, false))
-    return false;
+    return ENumberText::kNotDecimal;
   errno = 0;
   const long long parsed = std::strtoll(text.c_str(), nullptr, 10);
   if (errno != 0)
-    return false;
+    return ENumberText::kTooLarge;
   value = parsed;
-  return true;
+  return ENumberText::kValue;
+}
+
+ENumberText ReadNumber(const std::string& text, double& value)
+{
+  if (!IsDecimal(text, true))
+    return ENumberText::kNotDecimal;
+  errno = 0;
+  const double parsed = std::strtod(text.c_str(), nullptr);
+  // strtod reports ERANGE for an overflow (an infinity), for a number that rounds to 0, and also for one
+  // that is held as a subnormal: only the last is a value.
+  if (std::isinf(parsed))
+    return ENumberText::kTooLarge;
+  if (errno == ERANGE && parsed == 0.0)
+    return ENumberText::kTooSmall;
+  value = parsed;
+  return ENumberText::kValue;
+}
+
+bool ParseInteger(const std::string& text, long long& value)
+{
+  return ReadInteger(text, value) == ENumberText::kValue;
 }
 
 bool ParseNumber(const std::string& text, double& value)
 {
-  if (!IsDecimal(text, true))
-    return false;
-  errno = 0;
-  const double parsed = std::strtod(text.c_str(), nullptr);
-  if (errno == ERANGE || !std::isfinite(parsed))
-    return false;
-  value = parsed;
-  return true;
+  return ReadNumber(text, value) == ENumberText::kValue;
+}
+
+std::string FormatNumber(double value)
+{
+  char text[32];
+  const std::to_chars_result result = std::to_chars(text, text + sizeof(text), value);
+  return std::string(text, result.ptr);
+}
+
+void WarnOfValueUsed(const char* tool, const std::string& name, const std::string& valueText, double used)
+{
+  const std::string line = std::string(tool) + ": warning: " + name + "=" + valueText + " is not a value " +
+                           name + " takes; " + FormatNumber(used) + " is used";
+  std::fprintf(stderr, "%s\n", EscapeUnprintable(line).c_str());
 }
 
 int ResolveParam(const std::string& nameOrIndex, const std::vector<std::string>& names)
@@ -112,12 +144,22 @@ bool ParseSetting(const std::string& text, const std::vector<std::string>& names
     error = "unknown parameter '" + name + "'";
     return false;
   }
-  if (!ParseNumber(value, setting.mValue))
+  switch (ReadNumber(value, setting.mValue))
   {
-    error = "value of " + name + " is not a number: '" + value + "'";
+  case ENumberText::kValue:
+    setting.mValueText = value;
+    return true;
+  case ENumberText::kTooLarge:
+    error = "value of " + name + " is too large: '" + value + "'";
     return false;
+  case ENumberText::kTooSmall:
+    error = "value of " + name + " is too close to 0: '" + value + "'";
+    return false;
+  case ENumberText::kNotDecimal:
+    break;
   }
-  return true;
+  error = "value of " + name + " is not a number: '" + value + "'";
+  return false;
 }
 
 bool ParseTimedSetting(const std::string& text, const std::vector<std::string>& names, ParamSetting& setting,
@@ -130,7 +172,13 @@ bool ParseTimedSetting(const std::string& text, const std::vector<std::string>& 
     return false;
   }
   const std::string frame = text.substr(0, colon);
-  if (!ParseInteger(frame, setting.mFrame) || setting.mFrame < 0)
+  const ENumberText read = ReadInteger(frame, setting.mFrame);
+  if (read == ENumberText::kTooLarge && frame[0] != '-')
+  {
+    error = "frame is too large: '" + frame + "'";
+    return false;
+  }
+  if (read != ENumberText::kValue || setting.mFrame < 0)
   {
     error = "frame is not a whole number of 0 or more: '" + frame + "'";
     return false;

@@ -39,6 +39,11 @@ bool OptionParser::Parse(const std::vector<std::string>& args, std::string& erro
   for (size_t i = 0; i < args.size(); ++i)
   {
     const std::string& arg = args[i];
+    if (mHelp && (arg == "-h" || arg == "--help"))
+    {
+      *mHelp = true;
+      return true;
+    }
     const Option* option = nullptr;
     for (const Option& candidate : mOptions)
       if (candidate.mName == arg)
@@ -76,6 +81,8 @@ bool OptionParser::Parse(const std::vector<std::string>& args, const std::vector
 {
   if (!Parse(args, error))
     return false;
+  if (mHelp && *mHelp)
+    return true;
   if (mPositional.size() != targets.size())
   {
     error = message;

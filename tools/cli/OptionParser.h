@@ -19,6 +19,9 @@ public:
   using Handler = std::function<bool(const std::string& text, std::string& error)>;
 
   void AddFlag(const std::string& name, bool& target);
+  /** Declares -h and --help: either sets target and ends the parse with success, the arguments after it
+   *  unread and the positional arguments not counted. */
+  void AddHelp(bool& target) { mHelp = &target; }
   void AddOption(const std::string& name, Handler handler);
   /** The option's value is stored in target (the last one given wins). */
   void AddOption(const std::string& name, std::string& target);
@@ -45,6 +48,7 @@ private:
   std::vector<Option> mOptions;
   Handler mPositionalHandler;
   std::vector<std::string> mPositional;
+  bool* mHelp = nullptr;
 };
 
 } // namespace vornix::cli

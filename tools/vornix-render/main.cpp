@@ -13,6 +13,7 @@
 #include "BlockGrid.h"
 #include "CommandLine.h"
 #include "FileRender.h"
+#include "HelpText.h"
 #include "Interleave.h"
 #include "OptionParser.h"
 #include "OutputName.h"
@@ -37,6 +38,7 @@ struct Options
   std::vector<ParamSetting> mTimedSettings;
   std::string mInPath;
   std::string mOutPath;
+  bool mHelp = false;
 };
 
 int Fail(const std::string& message)
@@ -44,10 +46,40 @@ int Fail(const std::string& message)
   return vornix::cli::ReportFailure(kTool, message);
 }
 
+/** The usage with the parameters as the plug-in declares them, on standard output. */
+int PrintHelp(const Vornix& plugin)
+{
+  std::vector<vornix::cli::ParameterRange> ranges;
+  for (int i = 0; i < plugin.NParams(); ++i)
+  {
+    const iplug::IParam& param = *plugin.GetParam(i);
+    const int steps = param.GetStepped() ? static_cast<int>(param.GetRange() / param.GetStep()) + 1 : 0;
+    ranges.push_back({param.GetName(), param.GetMin(), param.GetMax(), param.GetLabel(), steps});
+  }
+  std::string error;
+  if (!vornix::cli::WriteStandardOutput(
+          kUsage + vornix::cli::ParametersHelp(ranges) + vornix::cli::kLatencyHelp, error))
+    return Fail(error);
+  return 0;
+}
+
+/** Sets a parameter; a value it takes other than as given is said on standard error. */
+void SetParameter(Vornix& plugin, const ParamSetting& setting, vornix::cli::Progress* progress = nullptr)
+{
+  plugin.SetParameterValuePlain(setting.mParamIdx, setting.mValue);
+  const iplug::IParam& param = *plugin.GetParam(setting.mParamIdx);
+  if (param.Value() == setting.mValue)
+    return;
+  if (progress)
+    progress->Clear();
+  vornix::cli::WarnOfValueUsed(kTool, param.GetName(), setting.mValueText, param.Value());
+}
+
 bool ParseOptions(const std::vector<std::string>& args, const std::vector<std::string>& names,
                   Options& options, std::string& error)
 {
   vornix::cli::OptionParser parser;
+  parser.AddHelp(options.mHelp);
   parser.AddOption("--block", [&](const std::string& text, std::string& error)
                    { return vornix::cli::ParseBlockSize(text, options.mBlockSize, error); });
   const auto addSetting = [&names](bool timed, std::vector<ParamSetting>& settings)
@@ -85,6 +117,8 @@ int Run(int argc, char** argv)
   if (!ParseOptions(std::vector<std::string>(argv + 1, argv + argc), names, options, error) ||
       !vornix::cli::CheckOutputName(options.mOutPath, error))
     return Fail(error);
+  if (options.mHelp)
+    return PrintHelp(*plugin);
 
   vornix::cli::AudioReader reader;
   if (!reader.Open(options.mInPath, error) ||
@@ -99,7 +133,7 @@ int Run(int argc, char** argv)
   const int blockSize = static_cast<int>(options.mBlockSize);
   plugin->InitializeProcessing(static_cast<double>(reader.SampleRate()), blockSize);
   for (const ParamSetting& setting : options.mSettings)
-    plugin->SetParameterValuePlain(setting.mParamIdx, setting.mValue);
+    SetParameter(*plugin, setting);
 
   const int nChans = reader.Channels();
   vornix::cli::WavWriter writer;
@@ -114,9 +148,9 @@ int Run(int argc, char** argv)
   double* outputs[2] = {outL.data(), outR.data()};
   vornix::cli::Progress progress(kTool, reader.Frames(), reader.SampleRate());
 
-  const auto apply = [&plugin](const ParamSetting& setting)
+  const auto apply = [&](const ParamSetting& setting)
   {
-    plugin->SetParameterValuePlain(setting.mParamIdx, setting.mValue);
+    SetParameter(*plugin, setting, &progress);
     return true;
   };
   const auto process = [&](long long frame, long long end, const double* fileIn, double* fileOut)
