@@ -194,7 +194,7 @@ TEST(WavWriterTest, OnlyAFileTooLongForAnyFileIsRefused)
   std::string error;
   EXPECT_FALSE(writer.Open(path, 2, 48000, SampleFormat::kFloat64, lastFrames + 1, error));
   EXPECT_EQ(error, "cannot write '" + path + "': its " + std::to_string(lastFrames + 1) +
-                       " frames would make a file of more than 2^63 bytes, which no file can be");
+                       " frames would make a file of 2^63 bytes or more, which no file can be");
   EXPECT_FALSE(std::filesystem::exists(path));
 }
 
@@ -211,14 +211,14 @@ TEST(WavWriterTest, ASampleRateWhoseByteRateDoesNotFit32BitsIsRefusedBeforeAnyth
   } cases[] = {
       {(1 << 28) - 1, 2, SampleFormat::kFloat64, ""}, // 4,294,967,280 bytes per second
       {1 << 28, 2, SampleFormat::kFloat64,
-       "at its sample rate of 268435456 Hz, 2 channels of 64-bit samples take 4294967296 bytes per second, "
+       "its sample rate of 268435456 Hz makes 4294967296 bytes per second for 2 channels of 64-bit samples, "
        "more than the 4294967295 a WAV header can give"},
       {1 << 28, 2, SampleFormat::kFloat32, ""},
       {1 << 29, 2, SampleFormat::kFloat32,
-       "at its sample rate of 536870912 Hz, 2 channels of 32-bit samples take 4294967296 bytes per second, "
+       "its sample rate of 536870912 Hz makes 4294967296 bytes per second for 2 channels of 32-bit samples, "
        "more than the 4294967295 a WAV header can give"},
-      {1 << 30, 2, SampleFormat::kFloat32,
-       "at its sample rate of 1073741824 Hz, 2 channels of 32-bit samples take 8589934592 bytes per second, "
+      {1 << 30, 1, SampleFormat::kFloat32,
+       "its sample rate of 1073741824 Hz makes 4294967296 bytes per second for 1 channel of 32-bit samples, "
        "more than the 4294967295 a WAV header can give"},
   };
   for (const auto& c : cases)

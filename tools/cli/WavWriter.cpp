@@ -111,7 +111,7 @@ std::vector<unsigned char> WavWriter::Header(int channels, int sampleRate, Sampl
 bool WavWriter::FailTooLong(const std::string& path, long long frames, std::string& error)
 {
   error = "cannot write '" + path + "': its " + std::to_string(frames) +
-          " frames would make a file of more than 2^63 bytes, which no file can be";
+          " frames would make a file of 2^63 bytes or more, which no file can be";
   mFile.Discard();
   return false;
 }
@@ -128,10 +128,10 @@ bool WavWriter::Open(const std::string& path, int channels, int sampleRate, Samp
   const uint64_t byteRate = static_cast<uint64_t>(sampleRate) * FrameBytes(channels, format);
   if (byteRate > 0xFFFFFFFFull)
   {
-    error = "cannot write '" + path + "': at its sample rate of " + std::to_string(sampleRate) + " Hz, " +
-            std::to_string(channels) + " channels of " + std::to_string(SampleBytes(format) * 8) +
-            "-bit samples take " + std::to_string(byteRate) +
-            " bytes per second, more than the 4294967295 a WAV header can give";
+    error = "cannot write '" + path + "': its sample rate of " + std::to_string(sampleRate) + " Hz makes " +
+            std::to_string(byteRate) + " bytes per second for " + std::to_string(channels) +
+            (channels == 1 ? " channel" : " channels") + " of " + std::to_string(SampleBytes(format) * 8) +
+            "-bit samples, more than the 4294967295 a WAV header can give";
     return false;
   }
   const std::vector<unsigned char> header = Header(channels, sampleRate, format, frames);
