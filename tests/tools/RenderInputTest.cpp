@@ -161,6 +161,9 @@ TEST(RenderInputTest, InputThatLiesIsAnErrorThatSaysWhatIsWrongAndLeavesNoOutput
       {{dir.Path().string()}, "", "Is a directory"},
       {{"--at", "4801:Mix=0", "-"}, stream, "--at frame 4801 is beyond the file's 4800 frames"},
       {{"-"}, WriteFixture(dir, "cut42.wav", Wav({}).substr(0, 42)), "the stream ends inside it"},
+      {{"-"},
+       WriteFixture(dir, "stream.rf64", Written(dir, SF_FORMAT_RF64 | SF_FORMAT_FLOAT, 2)),
+       "it is RF64, which cannot be read from a pipe"},
   };
   // Files cut inside the header, in the middle of the data and by their last byte, in every container with
   // samples of a fixed size: libsndfile puts the samples last, so where they start follows from the size.

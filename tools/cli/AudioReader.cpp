@@ -109,7 +109,11 @@ bool AudioReader::Open(const std::string& path, std::string& error)
   // only notes in its log.
   char log[4096] = {};
   sf_command(file, SFC_GET_LOG_INFO, log, sizeof(log));
-  if (!info.seekable && std::strstr(log, "short count"))
+  if (!info.seekable && (info.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_RF64)
+    // libsndfile starts the samples of an RF64 stream 8 bytes late, and reads a long one as noise.
+    problem =
+        "it is RF64, which cannot be read from a pipe without misplacing its samples: give it as a file";
+  else if (!info.seekable && std::strstr(log, "short count"))
     problem = "its header is incomplete: the stream ends inside it";
   else if (info.frames < headerFrames)
     problem = "its header gives " + std::to_string(headerFrames) + " frames, but its data holds only " +

@@ -176,7 +176,7 @@ bool OutputFile::OpenTemporary(const std::string& target, std::string& error)
       fstatat(mFolderFd, mName.c_str(), &replaced, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(replaced.st_mode);
   // An unnamed file cannot be seen until it is complete, and the system removes it when the process ends,
   // however it ends.
-  mFd = openat(mFolderFd, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, replaces ? 0600 : 0666);
+  mFd = openat(mFolderFd, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, replaces ? 0600 : 0666);
   if (mFd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL))
   {
     // The file system cannot make one: a name of our own, made with O_EXCL and removed if a signal comes.
@@ -185,7 +185,7 @@ bool OutputFile::OpenTemporary(const std::string& target, std::string& error)
     {
       const StopSignalBlock block;
       const std::string name = CandidateName();
-      mFd = openat(mFolderFd, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+      mFd = openat(mFolderFd, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
       if (mFd < 0 && errno != EEXIST)
         break;
       if (mFd >= 0)
@@ -259,9 +259,11 @@ bool OutputFile::WriteAt(uint64_t offset, const void* data, size_t size, std::st
 {
   if (mFd < 0 || !mTemporary)
     return Fail(error, ESPIPE);
-  if (!Flush(error))
-    return false;
-  const unsigned char* bytes = static_cast<const unsigned char*>(data);
+  return Flush(error) && WriteAllAt(offset, static_cast<const unsigned char*>(data), size, error);
+}
+
+bool OutputFile::WriteAllAt(uint64_t offset, const unsigned char* bytes, size_t size, std::string& error)
+{
   while (size > 0)
   {
     const ssize_t written = pwrite(mFd, bytes, size, static_cast<off_t>(offset));
@@ -273,6 +275,35 @@ bool OutputFile::WriteAt(uint64_t offset, const void* data, size_t size, std::st
     size -= static_cast<size_t>(written);
     offset += static_cast<uint64_t>(written);
   }
+  return true;
+}
+
+bool OutputFile::MoveForward(uint64_t offset, uint64_t size, uint64_t distance, std::string& error)
+{
+  if (mFd < 0 || !mTemporary)
+    return Fail(error, ESPIPE);
+  if (!Flush(error))
+    return false;
+  // From the end backwards, a buffer at a time, so that no byte is overwritten before it has been copied.
+  mBuffer.resize(kBufferSize);
+  uint64_t end = offset + size;
+  while (end > offset)
+  {
+    const size_t take = static_cast<size_t>(std::min<uint64_t>(end - offset, kBufferSize));
+    end -= take;
+    for (size_t got = 0; got < take;)
+    {
+      const ssize_t n = pread(mFd, mBuffer.data() + got, take - got, static_cast<off_t>(end + got));
+      if (n < 0 && errno == EINTR)
+        continue;
+      if (n <= 0)
+        return Fail(error, n < 0 ? errno : EIO);
+      got += static_cast<size_t>(n);
+    }
+    if (!WriteAllAt(end + distance, mBuffer.data(), take, error))
+      return false;
+  }
+  mBuffer.clear();
   return true;
 }
 

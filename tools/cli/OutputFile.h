@@ -41,6 +41,8 @@ public:
   bool CanRewrite() const { return mTemporary; }
   /** Rewrites bytes at offset; only where CanRewrite. */
   bool WriteAt(uint64_t offset, const void* data, size_t size, std::string& error);
+  /** Moves the size bytes at offset forward by distance, to make room before them; only where CanRewrite. */
+  bool MoveForward(uint64_t offset, uint64_t size, uint64_t distance, std::string& error);
   /** Flushes and closes; a temporary file is synced, put in place and its folder synced. */
   bool Commit(std::string& error, ECommit commit = ECommit::kRunGoesOn);
   /** Closes and removes the temporary file, if any; the path keeps what it had. */
@@ -54,6 +56,7 @@ private:
   bool KeepOwnerAndMode(const struct stat& replaced, std::string& error);
   bool PutInPlace(std::string& error);
   bool Flush(std::string& error);
+  bool WriteAllAt(uint64_t offset, const unsigned char* bytes, size_t size, std::string& error);
   bool Fail(std::string& error, int errnoValue);
   bool FailInFolder(std::string& error, int errnoValue);
 
