@@ -2,10 +2,12 @@
 // the run is stopped or a write fails.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <climits>
 #include <csignal>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <set>
 #include <sys/resource.h>
@@ -182,27 +184,46 @@ TEST_F(RenderOutputTest, WhereNoUnnamedFileCanBeMadeANamedOneDoesAsWell)
   fs::remove(mDir / longest);
   EXPECT_EQ(NamesBut(mDir.Path(), kept), std::set<std::string>{});
 
-  // A stop signal removes the named file; while the render runs, it is the only new name.
-  std::vector<std::string> stopped = command("022", out);
-  stopped[4] = in;
-  for (int stopSignal : {SIGHUP, SIGTERM})
+  // A stop signal removes the named file; while the render runs, it is the only new name. Also in a folder
+  // whose path leaves no room for the file's name within PATH_MAX.
+  std::string deep = mDir / "deep";
+  while (deep.size() < PATH_MAX - 16)
+    deep += "/" + std::string(std::min<size_t>(200, PATH_MAX - 17 - deep.size()), 'd');
+  fs::create_directories(deep);
+  ASSERT_GE(deep.size() + std::strlen("/.vornix-12345678"), static_cast<size_t>(PATH_MAX));
+  const struct
   {
-    SCOPED_TRACE(strsignal(stopSignal));
-    std::ofstream(out) << "old";
-    const pid_t pid = SpawnTool(stopped);
-    ASSERT_GT(pid, 0);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (NamesBut(mDir.Path(), kept).empty() && std::chrono::steady_clock::now() < deadline)
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    const std::set<std::string> during = NamesBut(mDir.Path(), kept);
-    ASSERT_EQ(during.size(), 1u);
-    EXPECT_LT(during.begin()->size(), 20u) << *during.begin();
-    kill(pid, stopSignal);
-    const int status = WaitStatus(pid);
-    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == stopSignal) << status;
-    EXPECT_EQ(ReadTextFile(out), "old");
-    EXPECT_EQ(NamesBut(mDir.Path(), kept), std::set<std::string>{});
-  }
+    std::string mFolder;
+    std::set<std::string> mKept;
+  } folders[] = {{mDir.Path().string(), {"in.wav", "long.wav", "out.wav", "deep"}}, {deep, {"out.wav"}}};
+  for (const auto& folder : folders)
+    for (int stopSignal : {SIGHUP, SIGTERM})
+    {
+      SCOPED_TRACE(std::to_string(folder.mFolder.size()) + " " + strsignal(stopSignal));
+      const std::string stoppedOut = folder.mFolder + "/out.wav";
+      std::vector<std::string> stopped = command("022", stoppedOut);
+      stopped[4] = in;
+      std::ofstream(stoppedOut) << "old";
+      const pid_t pid = SpawnTool(stopped);
+      ASSERT_GT(pid, 0);
+      const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+      while (NamesBut(folder.mFolder, folder.mKept).empty() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      const std::set<std::string> during = NamesBut(folder.mFolder, folder.mKept);
+      ASSERT_EQ(during.size(), 1u);
+      EXPECT_LT(during.begin()->size(), 20u) << *during.begin();
+      kill(pid, stopSignal);
+      const int status = WaitStatus(pid);
+      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == stopSignal) << status;
+      EXPECT_EQ(ReadTextFile(stoppedOut), "old");
+      const std::set<std::string> left = NamesBut(folder.mFolder, folder.mKept);
+      EXPECT_EQ(left, std::set<std::string>{});
+      // A name the run left behind is removed relative to its folder, as its full path may be too long.
+      const int folderFd = open(folder.mFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+      for (const std::string& name : left)
+        unlinkat(folderFd, name.c_str(), 0);
+      close(folderFd);
+    }
 }
 
 TEST_F(RenderOutputTest, AFailedWriteSaysWhatAndWhyAndLeavesNothing)
@@ -225,6 +246,11 @@ TEST_F(RenderOutputTest, AFailedWriteSaysWhatAndWhyAndLeavesNothing)
       {"ulimit -f 100; " + render + ShellQuote(out) + status, "cannot write '" + out + "': File too large"},
       // The reader of the output pipe is gone long before the run has written all of it.
       {"(" + render + "-" + status + ") | :", "cannot write '-': Broken pipe"},
+      // A standard descriptor closed at the start is held by a placeholder that takes no output.
+      {render + "/dev/stdout >&-" + status, "cannot write '/dev/stdout': Bad file descriptor"},
+      {render + "/dev/stdin <&-" + status, "cannot write '/dev/stdin': Bad file descriptor"},
+      {render + "/dev/fd/0 <&-" + status, "cannot write '/dev/fd/0': Bad file descriptor"},
+      {render + "/proc/self/fd/0 <&-" + status, "cannot write '/proc/self/fd/0': Bad file descriptor"},
   };
   for (const auto& c : cases)
   {
@@ -245,14 +271,17 @@ TEST_F(RenderOutputTest, DescriptorsTheRunHoldsAreWrittenWhereTheyStand)
   ASSERT_EQ(RunTool(kRender, {mIn, reference}, mDir.Path()).mExitCode, 0);
   const std::string rendered = ReadTextFile(reference);
   const std::string render = ShellQuote(kRender) + " " + ShellQuote(mIn) + " ";
-  // Standard output or descriptor 3 appends to the log, which keeps what it held.
-  for (const std::string out : {"-", "/dev/stdout", "/dev/fd/1", "/proc/self/fd/1", "/dev/fd/3"})
+  // Standard output or descriptor 3, by any of their names, appends to the log, which keeps what it held. The
+  // shell's process id ($$) becomes the render's.
+  for (const std::string out :
+       {"-", "/dev/stdout", "/dev/fd/1", "/proc/self/fd/1", "/dev/fd/3", "/proc/thread-self/fd/1",
+        "/dev/fd//1", "/dev/./fd/3", "/proc/$$/fd/1", "/proc/self/task/$$/fd/3", "/dev/fd/../fd/1"})
   {
     SCOPED_TRACE(out);
     std::ofstream(log) << "held\n";
     const ino_t inode = Inode(log);
     const auto result =
-        RunTool("sh", {"-c", render + ShellQuote(out) + " >>" + ShellQuote(log) + " 3>>" + ShellQuote(log)},
+        RunTool("sh", {"-c", "exec " + render + out + " >>" + ShellQuote(log) + " 3>>" + ShellQuote(log)},
                 mDir.Path());
     ASSERT_EQ(result.mExitCode, 0) << result.mStderr;
     EXPECT_EQ(ReadTextFile(log), "held\n" + rendered);

@@ -4,13 +4,17 @@
 #include <cerrno>
 #include <chrono>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <linux/capability.h>
 #include <sys/random.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include "StopSignals.h"
+#include "ToolMain.h"
 
 namespace vornix::cli
 {
@@ -29,29 +33,88 @@ std::string DirectoryOf(const std::string& path)
   return path.substr(0, slash + 1);
 }
 
-/** The descriptor that a name for a descriptor the process holds stands for, or -1. */
+/** name with repeated slashes and "." parts taken out; a trailing slash stays, since it asks for a folder. */
+std::string Normalised(const std::string& name)
+{
+  std::string normalised = !name.empty() && name[0] == '/' ? "/" : "";
+  size_t start = 0;
+  while (start <= name.size())
+  {
+    const size_t end = std::min(name.find('/', start), name.size());
+    const std::string part = name.substr(start, end - start);
+    if (!part.empty() && part != ".")
+      normalised += (normalised.empty() || normalised.back() == '/' ? "" : "/") + part;
+    start = end + 1;
+  }
+  const bool folderAsked =
+      !name.empty() &&
+      (name.back() == '/' || (name.size() >= 2 && name.compare(name.size() - 2, 2, "/.") == 0));
+  if (folderAsked && !normalised.empty() && normalised.back() != '/')
+    normalised += '/';
+  return normalised;
+}
+
+/** The number that text (up to nine digits) spells, or -1. */
+int DescriptorNumber(const std::string& text)
+{
+  if (text.empty() || text.size() > 9)
+    return -1;
+  int fd = 0;
+  for (char c : text)
+  {
+    if (c < '0' || c > '9')
+      return -1;
+    fd = fd * 10 + (c - '0');
+  }
+  return fd;
+}
+
+/** The folder's path with every link resolved, or empty. */
+std::string RealFolder(const std::string& folder)
+{
+  char* real = realpath(folder.empty() ? "." : folder.c_str(), nullptr);
+  if (real == nullptr)
+    return "";
+  const std::string resolved = real;
+  std::free(real);
+  return resolved;
+}
+
+/** Whether folder, links resolved, is this process's descriptor folder under /proc: that of the process or
+ *  of one of its threads (which share the descriptors). */
+bool IsOwnDescriptorFolder(const std::string& folder)
+{
+  const std::string real = RealFolder(folder), self = RealFolder("/proc/self");
+  if (real.empty() || self.empty())
+    return false;
+  if (real == self + "/fd")
+    return true;
+  const std::string tasks = self + "/task/";
+  if (real.size() <= tasks.size() + 3 || real.compare(0, tasks.size(), tasks) != 0 ||
+      real.compare(real.size() - 3, 3, "/fd") != 0)
+    return false;
+  return DescriptorNumber(real.substr(tasks.size(), real.size() - 3 - tasks.size())) >= 0;
+}
+
+/** The descriptor that a name for a descriptor the process holds stands for, or -1: /dev/stdin, /dev/stdout,
+ *  /dev/stderr, or a number in /dev/fd, /proc/self/fd or any other name of the process's or its threads'
+ *  descriptor folder. */
 int HeldDescriptor(const std::string& name)
 {
-  if (name == "/dev/stdin")
-    return STDIN_FILENO;
-  if (name == "/dev/stdout")
-    return STDOUT_FILENO;
-  if (name == "/dev/stderr")
-    return STDERR_FILENO;
-  for (const std::string prefix : {"/dev/fd/", "/proc/self/fd/"})
-  {
-    if (name.compare(0, prefix.size(), prefix) != 0 || name.size() == prefix.size() ||
-        name.size() - prefix.size() > 9)
-      continue;
-    int fd = 0;
-    for (size_t i = prefix.size(); i < name.size(); ++i)
-    {
-      if (name[i] < '0' || name[i] > '9')
-        return -1;
-      fd = fd * 10 + (name[i] - '0');
-    }
+  const std::string normalised = Normalised(name);
+  const size_t slash = normalised.rfind('/');
+  const std::string folder = slash == std::string::npos ? "" : normalised.substr(0, slash + 1);
+  const std::string last = normalised.substr(folder.size());
+  static const std::string kStandard[] = {"stdin", "stdout", "stderr"};
+  for (int fd = 0; fd < 3; ++fd)
+    if (last == kStandard[fd] && (folder == "/dev/" || RealFolder(folder) == "/dev"))
+      return fd;
+  const int fd = DescriptorNumber(last);
+  if (fd < 0)
+    return -1;
+  // The names as they read, for a system without /proc mounted; else wherever the folder leads.
+  if (folder == "/dev/fd/" || folder == "/proc/self/fd/" || IsOwnDescriptorFolder(folder))
     return fd;
-  }
   return -1;
 }
 
@@ -99,6 +162,17 @@ std::string CandidateName()
   return name;
 }
 
+/** Whether the process may act on files of other owners (CAP_FOWNER), as renaming over one in a sticky
+ *  folder needs; true where that cannot be told, so that only the rename itself decides. */
+bool MayOverrideOwner()
+{
+  __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+  __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3] = {};
+  if (syscall(SYS_capget, &header, data) != 0)
+    return true;
+  return (data[CAP_TO_INDEX(CAP_FOWNER)].effective & CAP_TO_MASK(CAP_FOWNER)) != 0;
+}
+
 mode_t CurrentUmask()
 {
   const mode_t mask = umask(0);
@@ -116,6 +190,13 @@ OutputFile::~OutputFile()
 bool OutputFile::Fail(std::string& error, int errnoValue)
 {
   error = "cannot write '" + mPath + "': " + std::strerror(errnoValue);
+  Discard();
+  return false;
+}
+
+bool OutputFile::FailToReplace(std::string& error, const char* why, int errnoValue)
+{
+  error = "cannot replace '" + mPath + "', " + why + ": " + std::strerror(errnoValue);
   Discard();
   return false;
 }
@@ -158,7 +239,7 @@ bool OutputFile::Open(const std::string& path, std::string& error)
 bool OutputFile::OpenHeld(int fd, std::string& error)
 {
   const int flags = fcntl(fd, F_GETFL);
-  if (flags < 0 || (flags & O_ACCMODE) == O_RDONLY || (flags & O_PATH))
+  if (IsPlaceholder(fd) || flags < 0 || (flags & O_ACCMODE) == O_RDONLY || (flags & O_PATH))
     return Fail(error, EBADF);
   mFd = fcntl(fd, F_DUPFD_CLOEXEC, 0);
   return mFd >= 0 || Fail(error, errno);
@@ -171,9 +252,17 @@ bool OutputFile::OpenTemporary(const std::string& target, std::string& error)
   mFolderFd = open(mFolder.empty() ? "." : mFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (mFolderFd < 0)
     return FailInFolder(error, errno);
+  // A name that cannot be made fails here, not when the finished file is given it.
+  const long nameMax = fpathconf(mFolderFd, _PC_NAME_MAX);
+  if (mName.empty())
+    return Fail(error, ENOENT);
+  if (nameMax > 0 && mName.size() > static_cast<size_t>(nameMax))
+    return Fail(error, ENAMETOOLONG);
   struct stat replaced;
   const bool replaces =
       fstatat(mFolderFd, mName.c_str(), &replaced, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(replaced.st_mode);
+  if (replaces && !CheckReplaceable(replaced, error))
+    return false;
   // An unnamed file cannot be seen until it is complete, and the system removes it when the process ends,
   // however it ends.
   mFd = openat(mFolderFd, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, replaces ? 0600 : 0666);
@@ -191,7 +280,7 @@ bool OutputFile::OpenTemporary(const std::string& target, std::string& error)
       if (mFd >= 0)
       {
         mTemporaryName = name;
-        mCleanupSlot = RegisterCleanup(mFolder + name);
+        mCleanupSlot = RegisterCleanup(mFolderFd, name);
       }
     }
     if (mFd >= 0 && !replaces && fchmod(mFd, 0666 & ~CurrentUmask()) != 0)
@@ -201,6 +290,29 @@ bool OutputFile::OpenTemporary(const std::string& target, std::string& error)
     return FailInFolder(error, errno);
   mTemporary = true;
   return !replaces || KeepOwnerAndMode(replaced, error);
+}
+
+bool OutputFile::CheckReplaceable(const struct stat& replaced, std::string& error)
+{
+  // The file is replaced only where it could be written in place, as a shell's redirection or cp would.
+  if (faccessat(mFolderFd, mName.c_str(), W_OK, AT_EACCESS) != 0)
+    return Fail(error, errno);
+  struct stat folder;
+  if (fstat(mFolderFd, &folder) != 0)
+    return FailInFolder(error, errno);
+  const uid_t user = geteuid();
+  if ((folder.st_mode & S_ISVTX) && replaced.st_uid != user && folder.st_uid != user && !MayOverrideOwner())
+    return FailToReplace(error, "another user's file in a sticky folder", EPERM);
+  struct statx attributes;
+  if (statx(mFolderFd, mName.c_str(), AT_SYMLINK_NOFOLLOW, STATX_TYPE, &attributes) != 0)
+    return true;
+  const auto has = [&](uint64_t attribute)
+  { return (attributes.stx_attributes_mask & attribute) && (attributes.stx_attributes & attribute); };
+  if (has(STATX_ATTR_MOUNT_ROOT))
+    return FailToReplace(error, "a mount point", EBUSY);
+  if (has(STATX_ATTR_APPEND))
+    return FailToReplace(error, "an append-only file", EPERM);
+  return true;
 }
 
 bool OutputFile::KeepOwnerAndMode(const struct stat& replaced, std::string& error)
@@ -213,9 +325,9 @@ bool OutputFile::KeepOwnerAndMode(const struct stat& replaced, std::string& erro
       fchown(mFd, replaced.st_uid, replaced.st_gid) != 0)
   {
     // Only a privileged process gives a file away. The group is kept where this user is in it; otherwise the
-    // new file's group gets none of what the old file's group had.
+    // new file's group keeps only what the old file granted everyone, so that it learns nothing new.
     if (created.st_gid != replaced.st_gid && fchown(mFd, static_cast<uid_t>(-1), replaced.st_gid) != 0)
-      mode &= ~static_cast<mode_t>(S_IRWXG | S_ISGID);
+      mode = (mode & ~static_cast<mode_t>(S_IRWXG | S_ISGID)) | (mode & (mode << 3) & S_IRWXG);
   }
   return fchmod(mFd, mode) == 0 || Fail(error, errno);
 }
@@ -330,7 +442,7 @@ bool OutputFile::PutInPlace(std::string& error)
       if (link(name))
       {
         mTemporaryName = name;
-        mCleanupSlot = RegisterCleanup(mFolder + name);
+        mCleanupSlot = RegisterCleanup(mFolderFd, name);
       }
       else if (errno != EEXIST)
         return FailInFolder(error, errno);

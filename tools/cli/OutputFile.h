@@ -20,10 +20,14 @@ enum class ECommit
 /** One output file. A regular file (or a path that does not exist yet) is written as a new file in the same
  *  folder, unnamed where the system allows it (O_TMPFILE), else under a short unique name, and put in place
  * by Commit, so the path shows either its old content or the whole new one; a file it replaces keeps its
- * mode, owner and group, and through a symlink the file the link points to is replaced and the link kept. A
- * FIFO or a device (or a symlink to one) is written directly, since replacing it with a file would break
- * whatever reads it; so is a descriptor the process holds, named as `-` (standard output), /dev/stdout,
- * /dev/stderr, /dev/stdin, /dev/fd/N or /proc/self/fd/N, from where it stands (in append mode, at the end).
+ * mode, and its owner and group where the process may set them (else the group keeps only what the file
+ * granted everyone); through a symlink the file the link points to is replaced and the link kept. Open
+ * refuses what could not be put in place at the end: a name that cannot be made, a file the user may not
+ * write, a file that cannot be renamed over (another user's in a sticky folder, a mount point, an append-only
+ * file). A FIFO or a device (or a symlink to one) is written directly, since replacing it with a file would
+ * break whatever reads it; so is a descriptor the process holds, named as `-` (standard output), /dev/stdout,
+ * /dev/stderr, /dev/stdin, /dev/fd/N, /proc/self/fd/N or any other name of that folder, from where it stands
+ * (in append mode, at the end); a standard descriptor that was closed at the start is refused.
  * While a named temporary file exists, a signal that ends the process removes it first. Destroying the object
  *  without Commit discards the temporary file. Errors name the path, or the folder where the folder cannot
  *  be written, and the system's reason. */
@@ -53,11 +57,13 @@ public:
 private:
   bool OpenHeld(int fd, std::string& error);
   bool OpenTemporary(const std::string& target, std::string& error);
+  bool CheckReplaceable(const struct stat& replaced, std::string& error);
   bool KeepOwnerAndMode(const struct stat& replaced, std::string& error);
   bool PutInPlace(std::string& error);
   bool Flush(std::string& error);
   bool WriteAllAt(uint64_t offset, const unsigned char* bytes, size_t size, std::string& error);
   bool Fail(std::string& error, int errnoValue);
+  bool FailToReplace(std::string& error, const char* why, int errnoValue);
   bool FailInFolder(std::string& error, int errnoValue);
 
   std::string mPath;   // as the caller named it (for messages)

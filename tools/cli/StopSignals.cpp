@@ -11,10 +11,11 @@ namespace vornix::cli
 namespace
 {
 
-// Temporary files that a stop signal removes. The handler may only use async-signal-safe calls, so the paths
-// live in fixed storage that is filled with the signals blocked.
+// Temporary files that a stop signal removes. The handler may only use async-signal-safe calls, so the
+// folders' descriptors and the names live in fixed storage that is filled with the signals blocked.
 constexpr int kCleanupSlots = 16;
-char gCleanupPaths[kCleanupSlots][PATH_MAX];
+int gCleanupFolders[kCleanupSlots];
+char gCleanupNames[kCleanupSlots][NAME_MAX + 1];
 volatile sig_atomic_t gCleanupUsed[kCleanupSlots];
 struct sigaction gPrevious[NSIG];
 bool gHandlersInstalled = false;
@@ -61,7 +62,7 @@ void OnStopSignal(int signalNumber, siginfo_t* info, void* context)
   }
   for (int i = 0; i < kCleanupSlots; ++i)
     if (gCleanupUsed[i])
-      unlink(gCleanupPaths[i]);
+      unlinkat(gCleanupFolders[i], gCleanupNames[i], 0);
   signal(signalNumber, SIG_DFL);
   raise(signalNumber);
 }
@@ -94,9 +95,9 @@ StopSignalBlock::~StopSignalBlock()
     pthread_sigmask(SIG_SETMASK, &mPrevious, nullptr);
 }
 
-int RegisterCleanup(const std::string& path)
+int RegisterCleanup(int folderFd, const std::string& name)
 {
-  if (path.size() >= PATH_MAX)
+  if (name.size() > NAME_MAX)
     return -1;
   const StopSignalBlock block; // the handler never sees a half-written slot
   if (!gHandlersInstalled)
@@ -110,7 +111,8 @@ int RegisterCleanup(const std::string& path)
   for (int i = 0; i < kCleanupSlots; ++i)
     if (!gCleanupUsed[i])
     {
-      std::memcpy(gCleanupPaths[i], path.c_str(), path.size() + 1);
+      gCleanupFolders[i] = folderFd;
+      std::memcpy(gCleanupNames[i], name.c_str(), name.size() + 1);
       gCleanupUsed[i] = 1;
       return i;
     }

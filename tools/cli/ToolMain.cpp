@@ -11,6 +11,13 @@
 namespace vornix::cli
 {
 
+namespace
+{
+
+bool gPlaceholders[3] = {false, false, false};
+
+} // namespace
+
 void PrepareProcess()
 {
   signal(SIGPIPE, SIG_IGN);
@@ -25,7 +32,13 @@ void PrepareProcess()
         dup2(placeholder, fd);
         close(placeholder);
       }
+      gPlaceholders[fd] = placeholder >= 0;
     }
+}
+
+bool IsPlaceholder(int fd)
+{
+  return fd >= 0 && fd < 3 && gPlaceholders[fd];
 }
 
 int ReportFailure(const char* tool, const std::string& message)

@@ -17,6 +17,10 @@ int ReportFailure(const char* tool, const std::string& message);
  *  (EBADF), so no file the tool opens takes its number. */
 void PrepareProcess();
 
+/** Whether fd is a standard descriptor that was closed when the process started, held by PrepareProcess's
+ *  placeholder: no output may be written to it. */
+bool IsPlaceholder(int fd);
+
 /** Prepares the process, runs body and returns its exit status; an exception that escapes it ends as one
  *  line on standard error and the exit status 1, so none leaves main. */
 template <typename Body>
