@@ -310,15 +310,15 @@ void IPlugAAX::RenderAudio(AAX_SRenderContext* context)
   const int nFrames = context->mNumSamples ? *context->mNumSamples : 0;
   if (nFrames <= 0)
   {
-    RenderPart(context, 0, nFrames);
+    RenderPart(context, 0, nFrames, nFrames);
     return;
   }
   for (int offset = 0; offset < nFrames; offset += kMaxConvertedFrames)
     RenderPart(context, offset,
-               nFrames - offset < kMaxConvertedFrames ? nFrames - offset : kMaxConvertedFrames);
+               nFrames - offset < kMaxConvertedFrames ? nFrames - offset : kMaxConvertedFrames, nFrames);
 }
 
-void IPlugAAX::RenderPart(AAX_SRenderContext* context, int offset, int nFrames)
+void IPlugAAX::RenderPart(AAX_SRenderContext* context, int offset, int nFrames, int hostFrames)
 {
   const int nIn = context->mNumInputChannels < 2 ? context->mNumInputChannels : 2;
   const int nOut = context->mNumOutputChannels < 2 ? context->mNumOutputChannels : 2;
@@ -337,7 +337,7 @@ void IPlugAAX::RenderPart(AAX_SRenderContext* context, int offset, int nFrames)
   else
   {
     mBypassDelay.Process(inputs, nullptr, nFrames > 0 ? nFrames : 0);
-    ProcessBuffers(inputs, outputs, nFrames);
+    ProcessBuffers(inputs, outputs, nFrames, hostFrames);
   }
 
   for (int c = 0; c < nOut; ++c)

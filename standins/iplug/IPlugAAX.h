@@ -18,8 +18,8 @@ namespace iplug
 class IPlugAAX : public IPlugAPIBase, public IPlugProcessor, public AAX_CIPlugParameters
 {
 public:
-  /** The most frames converted to and from 64-bit samples at once; longer host blocks are rendered in parts.
-   */
+  /** The most frames converted to and from 64-bit samples at once; longer host blocks are rendered in parts,
+   *  and it is the host's block that is compared with the block size. */
   static constexpr int kMaxConvertedFrames = 4096;
   /** The block size processing is prepared for at initialisation when the host does not announce its largest
    *  block; a longer block resets the processing. */
@@ -71,7 +71,8 @@ private:
   /** ForParameter for a number: bypassValue for the master bypass, valueOf(its IParam) for a parameter. */
   template <class ValueOf>
   AAX_Result ReadParameterValue(AAX_CParamID id, double* out, double bypassValue, ValueOf&& valueOf) const;
-  void RenderPart(AAX_SRenderContext* context, int offset, int nFrames);
+  /** Frames offset to offset + nFrames - 1 of the host's block of hostFrames frames. */
+  void RenderPart(AAX_SRenderContext* context, int offset, int nFrames, int hostFrames);
   /** The largest block the host's controller announces, else kInitialBlockSize. */
   int InitialBlockSize() const;
 

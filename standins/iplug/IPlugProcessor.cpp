@@ -29,11 +29,11 @@ void IPlugProcessor::InitializeProcessing(double sampleRate, int blockSize)
   ResetProcessing();
 }
 
-void IPlugProcessor::ProcessBuffers(sample** inputs, sample** outputs, int nFrames)
+void IPlugProcessor::ProcessBuffers(sample** inputs, sample** outputs, int nFrames, int hostFrames)
 {
-  if (nFrames > mBlockSize)
+  if (hostFrames > mBlockSize)
   {
-    mBlockSize = nFrames;
+    mBlockSize = hostFrames;
     ResetProcessing();
   }
   ProcessAudioBlock(inputs, outputs, nFrames);

@@ -35,7 +35,13 @@ public:
   /** Initialisation: stores the sample rate and block size, then resets. */
   void InitializeProcessing(double sampleRate, int blockSize);
   /** Block dispatch: resets first when nFrames exceeds the current block size. */
-  void ProcessBuffers(sample** inputs, sample** outputs, int nFrames);
+  void ProcessBuffers(sample** inputs, sample** outputs, int nFrames)
+  {
+    ProcessBuffers(inputs, outputs, nFrames, nFrames);
+  }
+  /** Block dispatch of nFrames frames of a host block of hostFrames: resets first when the host's block
+   *  exceeds the current block size, so a block processed in parts resets once, before its first part. */
+  void ProcessBuffers(sample** inputs, sample** outputs, int nFrames, int hostFrames);
 
   int NIOConfigs() const { return static_cast<int>(mIOConfigs.size()); }
   const IOConfig* GetIOConfig(int idx) const;

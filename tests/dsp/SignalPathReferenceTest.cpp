@@ -125,6 +125,7 @@ struct Case
   int mBlockSize;
   std::vector<double> mLeft, mRight;
   std::vector<Change> mChanges;
+  bool mInPlace = false; // each block's outputs written over its inputs
 };
 
 void PrintTo(const Case& c, std::ostream* os)
@@ -226,6 +227,17 @@ std::vector<Case> Cases()
   for (int block : {1, 7, 64})
     cases.push_back({"AutomationInBlocksOf" + std::to_string(block), over, 48000.0, block,
                      Signal(260, 440, 9000, 1.1), Signal(260, 150, 3000, 0.6), automation});
+  // In-place buffers through the block routes: a route must read a frame's input before it writes its output.
+  cases.push_back({"BaseRateInPlaceInBlocksOf8",
+                   base,
+                   48000.0,
+                   8,
+                   Signal(300, 220, 5500, 0.8),
+                   Signal(300, 70, 12000, 1.7),
+                   {},
+                   true});
+  cases.push_back({"AutomationInPlaceInBlocksOf64", over, 48000.0, 64, Signal(260, 440, 9000, 1.1),
+                   Signal(260, 150, 3000, 0.6), automation, true});
   cases.push_back({"OneBlockOf8192",
                    over,
                    48000.0,
@@ -310,7 +322,15 @@ TEST_P(SignalPathReference, MatchesTheModelBitForBit)
     const std::vector<double> inL(c.mLeft.begin() + start, c.mLeft.begin() + start + len);
     const std::vector<double> inR(c.mRight.begin() + start, c.mRight.begin() + start + len);
     std::vector<double> l, rr;
-    const int latency = r.Run(inL, inR, l, rr);
+    int latency;
+    if (c.mInPlace)
+    {
+      l = inL, rr = inR;
+      double* io[2] = {l.data(), rr.data()};
+      latency = r.mPath->ProcessAudioBlock(io, io, len, r.mSampleRate);
+    }
+    else
+      latency = r.Run(inL, inR, l, rr);
     EXPECT_EQ(latency, s.mOversampling && !s.mBypass ? 64 : 0) << "block at " << start;
 
     double angle[2];

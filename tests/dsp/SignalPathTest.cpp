@@ -313,11 +313,11 @@ TEST(SignalPath, BlockSplitDoesNotChangeTheOutput)
 
 TEST(SignalPath, InPlaceBuffersGiveTheSameOutput)
 {
-  // In one block, and in single frames, which take a way of their own.
+  // In one block at either rate, and in single frames, which take a way of their own.
   for (const auto& [oversampling, blockSize] :
-       {std::pair{true, 150}, std::pair{false, 1}, std::pair{true, 1}})
+       {std::pair{true, 150}, std::pair{false, 150}, std::pair{false, 1}, std::pair{true, 1}})
   {
-    SCOPED_TRACE(blockSize);
+    SCOPED_TRACE(testing::Message() << "oversampling " << oversampling << ", blocks of " << blockSize);
     PathRunner a, b;
     for (PathRunner* r : {&a, &b})
     {

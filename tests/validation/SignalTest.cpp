@@ -137,7 +137,9 @@ TEST(GrowingBlockValidation, WithoutOversamplingGrowingBlocksGiveTheSameOutput)
 
 // With oversampling on and Mix 0 the output is the input delayed by 64 frames, less the tiny offset, so the
 // dry delay's restart at a reset shows exactly: 64 frames of the offset alone, then the input again. A reset
-// may come only before a block longer than every block before it.
+// comes before each block longer than the framework's current block size (1,024 frames when the host
+// announces none, then the longest block so far), also for blocks the framework processes in parts, and
+// before no other.
 TEST(GrowingBlockValidation, WithOversamplingAGrownBlockOnlyRestartsTheDelay)
 {
   constexpr int64_t kLatency = 64;
@@ -151,8 +153,8 @@ TEST(GrowingBlockValidation, WithOversamplingAGrownBlockOnlyRestartsTheDelay)
     return static_cast<float>(dry - kOffset);
   };
   Channels output = Silence(2, 32767), copy = input;
-  int64_t start = 0, restart = 0, longest = 0;
-  int resets = 0;
+  int64_t start = 0, restart = 0, blockSize = 1024;
+  std::vector<int64_t> resets, expectedResets;
   for (int32_t size : Doubling())
   {
     float* in[2] = {copy[0].data() + start, copy[1].data() + start};
@@ -166,19 +168,23 @@ TEST(GrowingBlockValidation, WithOversamplingAGrownBlockOnlyRestartsTheDelay)
             return false;
       return true;
     };
+    if (size > blockSize)
+    {
+      expectedResets.push_back(start);
+      blockSize = size;
+    }
     if (!matches(restart))
     {
-      EXPECT_GT(size, longest) << "a block no longer than an earlier one reset the processing at frame "
-                               << start;
       EXPECT_TRUE(matches(start)) << "the block at frame " << start
                                   << " is neither the delayed input nor a restart";
       restart = start;
-      ++resets;
+      resets.push_back(start);
     }
-    longest = std::max<int64_t>(longest, size);
     start += size;
   }
-  RecordProperty("resets", resets);
+  // Blocks of 2,048 to 16,384 frames; those above 4,096 are processed in parts.
+  EXPECT_EQ(resets, expectedResets);
+  EXPECT_EQ(resets.size(), 4u);
 }
 
 // Every parameter, the master bypass included, takes a new value before every frame.
