@@ -500,13 +500,6 @@ TEST_F(HostToolTest, BadInputNamesTheProblemAndLeavesNoOutput)
 
 TEST_F(HostToolTest, HelpPrintsTheUsageWithTheParametersTheModuleDescribes)
 {
-  const std::string parameterLines = "  0  Vyre          0 to 100 %\n"
-                                     "  1  Input         -24 to 24 dB\n"
-                                     "  2  Output        -24 to 24 dB\n"
-                                     "  3  Shape         0 to 100 %\n"
-                                     "  4  Mix           0 to 100 %\n"
-                                     "  5  Oversampling  0 or 1\n"
-                                     "  6  Bypass        0 or 1\n";
   const std::string latency = "latency FRAME L, on standard error: the effect's latency became L samples in "
                               "the block that ends at\nframe FRAME";
   const struct
@@ -529,7 +522,8 @@ TEST_F(HostToolTest, HelpPrintsTheUsageWithTheParametersTheModuleDescribes)
     EXPECT_EQ(result.mStdout.rfind("usage: vornix-host [--module PATH] COMMAND ...\n", 0), 0u)
         << result.mStdout;
     EXPECT_NE(result.mStdout.find(latency), std::string::npos) << result.mStdout;
-    EXPECT_EQ(result.mStdout.find(parameterLines) != std::string::npos, c.mWarning == nullptr)
+    EXPECT_EQ(result.mStdout.find(vornix::testing::kParameterHelp) != std::string::npos,
+              c.mWarning == nullptr)
         << result.mStdout;
     if (!c.mWarning)
     {

@@ -191,15 +191,6 @@ TEST_F(RenderToolTest, BadInputNamesTheProblemAndLeavesNoOutput)
     EXPECT_EQ(entry.path().string().find("partial"), std::string::npos) << entry.path();
 }
 
-// The parameter lines of the help, as the plug-in declares the parameters.
-const char* const kParameterHelp = "  0  Vyre          0 to 100 %\n"
-                                   "  1  Input         -24 to 24 dB\n"
-                                   "  2  Output        -24 to 24 dB\n"
-                                   "  3  Shape         0 to 100 %\n"
-                                   "  4  Mix           0 to 100 %\n"
-                                   "  5  Oversampling  0 or 1\n"
-                                   "  6  Bypass        0 or 1\n";
-
 TEST_F(RenderToolTest, HelpPrintsTheUsageWithTheParametersOnStandardOutput)
 {
   const std::vector<std::string> helps[] = {
@@ -211,7 +202,7 @@ TEST_F(RenderToolTest, HelpPrintsTheUsageWithTheParametersOnStandardOutput)
     EXPECT_EQ(result.mExitCode, 0);
     EXPECT_EQ(result.mStderr, "");
     EXPECT_EQ(result.mStdout.rfind("usage: vornix-render [--block N]", 0), 0u) << result.mStdout;
-    EXPECT_NE(result.mStdout.find(kParameterHelp), std::string::npos) << result.mStdout;
+    EXPECT_NE(result.mStdout.find(vornix::testing::kParameterHelp), std::string::npos) << result.mStdout;
     EXPECT_NE(result.mStdout.find("latency FRAME L, on standard error: the effect's latency became L samples "
                                   "in the block that ends at\nframe FRAME"),
               std::string::npos)

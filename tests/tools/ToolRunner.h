@@ -57,6 +57,15 @@ inline std::string ReadTextFile(const std::filesystem::path& path)
 
 /** Runs program with args; stdout and stderr are captured through files in workDir. Standard input is empty,
  *  or a pipe from the file stdinFrom. */
+/** The parameter lines of both tools' help, as the plug-in declares the parameters. */
+inline const char* const kParameterHelp = "  0  Vyre          0 to 100 %\n"
+                                          "  1  Input         -24 to 24 dB\n"
+                                          "  2  Output        -24 to 24 dB\n"
+                                          "  3  Shape         0 to 100 %\n"
+                                          "  4  Mix           0 to 100 %\n"
+                                          "  5  Oversampling  0 or 1\n"
+                                          "  6  Bypass        0 or 1\n";
+
 inline RunResult RunTool(const std::string& program, const std::vector<std::string>& args,
                          const std::filesystem::path& workDir, const std::string& stdinFrom = "")
 {
@@ -78,10 +87,11 @@ inline RunResult RunTool(const std::string& program, const std::vector<std::stri
   return result;
 }
 
-/** Starts args (the program first) with every signal at its default action and none blocked, standard output
- *  and error on the given descriptors (-1: /dev/null) and standard input empty; returns its process id, or
- * -1. */
-inline pid_t SpawnTool(const std::vector<std::string>& args, int stdoutFd = -1, int stderrFd = -1)
+/** Starts args (the program first, found on the PATH when it has no slash) with every signal at its default
+ *  action and none blocked, standard output and error on the given descriptors and standard input on stdinFd
+ *  (-1: /dev/null); returns its process id, or -1. */
+inline pid_t SpawnTool(const std::vector<std::string>& args, int stdoutFd = -1, int stderrFd = -1,
+                       int stdinFd = -1)
 {
   std::vector<char*> argv;
   for (const std::string& arg : args)
@@ -89,11 +99,10 @@ inline pid_t SpawnTool(const std::vector<std::string>& args, int stdoutFd = -1, 
   argv.push_back(nullptr);
   posix_spawn_file_actions_t files;
   posix_spawn_file_actions_init(&files);
-  posix_spawn_file_actions_addopen(&files, 0, "/dev/null", O_RDONLY, 0);
-  const int targets[2] = {1, 2}, sources[2] = {stdoutFd, stderrFd};
-  for (int i = 0; i < 2; ++i)
+  const int targets[3] = {0, 1, 2}, sources[3] = {stdinFd, stdoutFd, stderrFd};
+  for (int i = 0; i < 3; ++i)
     if (sources[i] < 0)
-      posix_spawn_file_actions_addopen(&files, targets[i], "/dev/null", O_WRONLY, 0);
+      posix_spawn_file_actions_addopen(&files, targets[i], "/dev/null", i == 0 ? O_RDONLY : O_WRONLY, 0);
     else
       posix_spawn_file_actions_adddup2(&files, sources[i], targets[i]);
   posix_spawnattr_t attributes;
@@ -105,7 +114,7 @@ inline pid_t SpawnTool(const std::vector<std::string>& args, int stdoutFd = -1, 
   posix_spawnattr_setsigmask(&attributes, &none);
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
   pid_t pid = -1;
-  if (posix_spawn(&pid, argv[0], &files, &attributes, argv.data(), environ) != 0)
+  if (posix_spawnp(&pid, argv[0], &files, &attributes, argv.data(), environ) != 0)
     pid = -1;
   posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&files);
