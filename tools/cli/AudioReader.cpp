@@ -181,7 +181,18 @@ long long AudioReader::Read(double* interleaved, long long frames, std::string& 
       return -1;
     }
     if (n <= 0)
+    {
+      // libsndfile reads no further than the size a header gives, a stream writer's "until the end" too.
+      if (mStream && !mHeader.mClaims && mStream->Length() < kEndlessLength &&
+          mStream->GoesOnPast(mStream->Length()))
+      {
+        error = "cannot read '" + mPath + "': its data goes on past the " +
+                std::to_string(mHeader.mDataBytes) +
+                " bytes its header can give, which is as far as it can be read";
+        return -1;
+      }
       break;
+    }
     got += n;
   }
   mFramesRead += got;

@@ -43,6 +43,15 @@ long long StreamInput::ReadStream(void* data, long long size)
   return n;
 }
 
+bool StreamInput::GoesOnPast(long long length)
+{
+  unsigned char dropped[4096];
+  while (mRead <= length)
+    if (ReadStream(dropped, std::min<long long>(length + 1 - mRead, sizeof(dropped))) == 0)
+      return false;
+  return true;
+}
+
 bool StreamInput::ReadAt(long long offset, void* data, size_t size) const
 {
   if (offset < 0 || offset + static_cast<long long>(size) > static_cast<long long>(mKept.size()))

@@ -35,6 +35,10 @@ public:
   bool WentBack() const { return mWentBack; }
   /** The length libsndfile is told, which bounds how far it looks for more of a header. */
   void SetLength(long long length) { mLength = length; }
+  long long Length() const { return mLength; }
+
+  /** Whether the stream holds more than length bytes (reading, and dropping, those not read yet). */
+  bool GoesOnPast(long long length);
 
   bool ReadAt(long long offset, void* data, size_t size) const override;
   /** The virtual I/O to open this through, with this as its user data. */
