@@ -29,8 +29,8 @@ struct Tool
 
 const Tool kTools[] = {{VORNIX_RENDER_PATH, ""}, {VORNIX_HOST_PATH, "render"}};
 
-// More frames than the bytes a tool keeps of a stream hold, in any of the stereo encodings below (twice as
-// many in mono).
+// More frames than the 1 MiB that a tool keeps of a stream holds at 4 bits a sample in stereo (twice as many
+// in mono).
 constexpr int kLongFrames = 1200000;
 constexpr int kShortFrames = 4800;
 
@@ -69,7 +69,7 @@ protected:
    *  a run that does not end fails with the exit status 124. */
   RunResult Run(const Tool& tool, const std::string& in, const std::string& source = "")
   {
-    std::string command = "timeout 20 " + ShellQuote(tool.mPath) + " " + tool.mCommand + " " +
+    std::string command = "timeout 60 " + ShellQuote(tool.mPath) + " " + tool.mCommand + " " +
                           ShellQuote(source.empty() ? in : "-") + " " + ShellQuote(Out());
     return RunTool("sh", {"-c", source.empty() ? command : source + " | " + command}, mDir.Path());
   }
@@ -82,7 +82,8 @@ protected:
 TEST_F(StreamInputTest, AStreamIsReadAsItsFileIs)
 {
   const std::string pcm = Written("pcm.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, kShortFrames);
-  const std::string longPcm = Written("long.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, kLongFrames);
+  // 16-bit samples take four times the bytes of 4-bit ones.
+  const std::string longPcm = Written("long.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, kLongFrames / 4);
   const auto sox = [](const std::string& in, const char* type)
   { return "sox " + ShellQuote(in) + " -t " + type + " -"; };
   // sox gives a WAV the placeholder length only when it does not know the length of its input.

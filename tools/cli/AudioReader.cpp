@@ -77,8 +77,8 @@ std::string AudioReader::StreamProblem() const
   if (mStream->Errno() != 0)
     return std::strerror(mStream->Errno());
   if (mStream->WentBack())
-    return "it cannot be read from a stream: it is read back from past the " +
-           std::to_string(StreamInput::kKeptBytes) + " bytes kept of one";
+    return "it cannot be read as a stream: reading it goes back to bytes after the first " +
+           std::to_string(StreamInput::kKeptBytes) + ", and only those are kept";
   if (mHeader.mClaims && mStream->Ended() &&
       mStream->Size() - mHeader.mDataStart < static_cast<long long>(mHeader.mDataBytes))
     return DataClaimProblem(mHeader, true, mStream->Size() - mHeader.mDataStart);
