@@ -1,5 +1,6 @@
 #include "AudioReader.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -79,9 +80,9 @@ std::string AudioReader::StreamProblem() const
   if (mStream->WentBack())
     return "it cannot be read as a stream: reading it goes back to bytes after the first " +
            std::to_string(StreamInput::kKeptBytes) + ", and only those are kept";
-  if (mHeader.mClaims && mStream->Ended() &&
-      mStream->Size() - mHeader.mDataStart < static_cast<long long>(mHeader.mDataBytes))
-    return DataClaimProblem(mHeader, true, mStream->Size() - mHeader.mDataStart);
+  const long long holds = std::max(0ll, mStream->Size() - mHeader.mDataStart);
+  if (mHeader.mClaims && mStream->Ended() && static_cast<uint64_t>(holds) < mHeader.mDataBytes)
+    return DataClaimProblem(mHeader, true, holds);
   return "";
 }
 
