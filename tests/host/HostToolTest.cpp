@@ -200,15 +200,16 @@ TEST_F(HostToolTest, RenderShowsProgressOnATerminalOnlyAndTheLatencyLinesAfterIt
 
 TEST_F(HostToolTest, AFailurePartWayLeavesNoOutput)
 {
-  // A stream that ends before its header's length fails once the blocks before its end are rendered.
+  // A stream that ends before its header's length fails once the blocks before its end are rendered: one
+  // longer than what is kept of it in memory.
   const std::string in = File("in.wav"), cut = File("cut.wav"), out = File("out.wav");
-  ASSERT_TRUE(MakeSoxFile(in, 48000, 2, "synth 5000s sine 440"));
+  ASSERT_TRUE(MakeSoxFile(in, 48000, 2, "synth 500000s sine 440"));
   const std::string bytes = ReadTextFile(in);
   std::ofstream(cut, std::ios::binary) << bytes.substr(0, bytes.size() / 2);
   const RunResult result = RunTool(kHost, {"render", "-", out, "--block", "256"}, mDir.Path(), cut);
   EXPECT_EQ(result.mExitCode, 1);
   ASSERT_EQ(result.StderrLines().size(), 1u) << result.mStderr;
-  EXPECT_NE(result.mStderr.find("ends early"), std::string::npos) << result.mStderr;
+  EXPECT_NE(result.mStderr.find("but the stream holds only"), std::string::npos) << result.mStderr;
   EXPECT_FALSE(std::filesystem::exists(out));
   for (const auto& entry : std::filesystem::directory_iterator(mDir.Path()))
     EXPECT_EQ(entry.path().string().find("partial"), std::string::npos) << entry.path();

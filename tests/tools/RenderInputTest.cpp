@@ -154,16 +154,15 @@ TEST(RenderInputTest, InputThatLiesIsAnErrorThatSaysWhatIsWrongAndLeavesNoOutput
   std::vector<Case> cases = {
       {{truncated}, "", "claims 19200 bytes, but the file holds only 9600"},
       {{empty}, "", "holds only 0"},
-      {{"-"}, truncated, "ends early, after 2400 of the 4800 frames"},
+      {{"-"}, truncated, "claims 19200 bytes, but the stream holds only 9600 after its header"},
       {{WriteFixture(dir, "rate0.wav", Wav(zeroRate))}, "", "sample rate of 0"},
       {{WriteFixture(dir, "float16.wav", Wav(float16))}, "", "floating-point samples of 16 bits"},
       {{WriteFixture(dir, "noise.wav", "not a sound file at all")}, "", "not a sound file"},
       {{dir.Path().string()}, "", "Is a directory"},
       {{"--at", "4801:Mix=0", "-"}, stream, "--at frame 4801 is beyond the file's 4800 frames"},
-      {{"-"}, WriteFixture(dir, "cut42.wav", Wav({}).substr(0, 42)), "the stream ends inside it"},
       {{"-"},
-       WriteFixture(dir, "stream.rf64", Written(dir, SF_FORMAT_RF64 | SF_FORMAT_FLOAT, 2)),
-       "it is RF64, which cannot be read from a pipe"},
+       WriteFixture(dir, "cut42.wav", Wav({}).substr(0, 42)),
+       "the stream holds 42 bytes, but its header needs at least 44"},
   };
   // Files cut inside the header, in the middle of the data and by their last byte, in every container with
   // samples of a fixed size: libsndfile puts the samples last, so where they start follows from the size.
@@ -202,6 +201,28 @@ TEST(RenderInputTest, InputThatLiesIsAnErrorThatSaysWhatIsWrongAndLeavesNoOutput
   longer.replace(longer.find("COMM") + 10, 4, std::string("\0\0\x12\xC1", 4));
   cases.push_back(
       {{WriteFixture(dir, "longer.aiff", longer)}, "", "gives 4801 frames, but its data holds only 4800"});
+  // AIFF's sample rate is an 80-bit float: one that does not round to a rate from 1 Hz on is refused.
+  const std::string aiff = Written(dir, SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 2);
+  const struct
+  {
+    const char* mName;
+    std::string mRate; // sign and exponent, then the mantissa
+    const char* mMentions;
+  } rates[] = {
+      {"rate0", std::string(10, '\0'), "sample rate of 0"},
+      {"rate0.3", std::string("\x3F\xFD\x99\x99\x99\x99\x99\x99\x99\x9A", 10), "sample rate of 0.3"},
+      {"rate-44100", std::string("\xC0\x0E\xAC\x44\0\0\0\0\0\0", 10), "sample rate of -44100"},
+      {"rateNaN", std::string("\x7F\xFF\xC0\0\0\0\0\0\0\0", 10), "sample rate of nan"},
+      {"rateInf", std::string("\x7F\xFF\x80\0\0\0\0\0\0\0", 10), "sample rate of inf"},
+      {"rate1e300", std::string("\x43\xE3\xBF\x21\xE4\x40\x03\xAC\xE0\x00", 10), "sample rate of 1e+300"},
+      {"rate2^30", std::string("\x40\x1D\x80\0\0\0\0\0\0\0", 10), "sample rate of 1.07374e+09"},
+  };
+  for (const auto& rate : rates)
+  {
+    std::string bytes = aiff;
+    bytes.replace(bytes.find("COMM") + 16, 10, rate.mRate);
+    cases.push_back({{WriteFixture(dir, std::string(rate.mName) + ".aiff", bytes)}, "", rate.mMentions});
+  }
   // FLAC's samples are compressed: a cut in the data shows when they cannot be decoded.
   const std::string flac = Written(dir, SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 2);
   const std::string undecodable = "its data is damaged or cut short: it cannot be decoded after ";

@@ -1,9 +1,10 @@
 #include "AudioHeader.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
-#include <unistd.h>
 
 namespace vornix::cli
 {
@@ -16,11 +17,24 @@ constexpr uint64_t kUnknownSize64 = ~uint64_t{0};
 constexpr uint16_t kWavFloat = 3;
 constexpr uint16_t kWavExtensible = 0xFFFE;
 constexpr int kMaxChunks = 1000;
+// sox writes these data sizes, rounded down to whole frames, when it cannot come back to fix its header.
+constexpr uint64_t kSoxWavSize = 0x7ffff000;
+constexpr uint64_t kSoxAiffSize = 0x7f000000;
+// libsndfile reads an AIFF sample rate of 2^30 or more as 800000000.
+constexpr double kMaxAiffRate = 1073741823.0;
 
-bool ReadAt(int fd, long long offset, void* data, size_t size)
+/** The input being checked; a size of -1 is a stream longer than the bytes kept of it. */
+struct Input
 {
-  return pread(fd, data, size, static_cast<off_t>(offset)) == static_cast<ssize_t>(size);
-}
+  const HeaderBytes& mBytes;
+  long long mSize;
+  bool mStream;
+
+  bool ReadAt(long long offset, void* data, size_t size) const { return mBytes.ReadAt(offset, data, size); }
+  /** Whether the input is known to end before end. */
+  bool EndsBefore(long long end) const { return mSize >= 0 && end > mSize; }
+  const char* Noun() const { return mStream ? "stream" : "file"; }
+};
 
 uint64_t Read(const unsigned char* p, int bytes, bool bigEndian)
 {
@@ -30,27 +44,29 @@ uint64_t Read(const unsigned char* p, int bytes, bool bigEndian)
   return value;
 }
 
-bool Incomplete(long long fileSize, long long needs, std::string& problem)
+bool Incomplete(const Input& in, long long needs, std::string& problem)
 {
-  problem = "its header is incomplete: the file holds " + std::to_string(fileSize) +
+  problem = std::string("its header is incomplete: the ") + in.Noun() + " holds " + std::to_string(in.mSize) +
             " bytes, but its header needs at least " + std::to_string(needs);
   return false;
 }
 
-/** The data a header gives: it starts at start and claims claimed bytes; what names it in the message. */
-bool CheckData(long long fileSize, long long start, uint64_t claimed, std::string& problem,
-               const char* what = "its data chunk")
+/** The data a header gives: it starts at start and claims claimed bytes, or nothing when claims is false (a
+ *  stream writer's size for "until the end" claims nothing in a stream; claimed is then the size as written,
+ *  as far as libsndfile reads); what names it in the message. */
+bool CheckData(const Input& in, long long start, bool claims, uint64_t claimed, AudioHeader& header,
+               std::string& problem, const char* what = "its data chunk")
 {
-  if (start > fileSize)
-    return Incomplete(fileSize, start, problem);
-  const long long holds = fileSize - start;
-  if (claimed > static_cast<uint64_t>(holds))
-  {
-    problem = std::string(what) + " claims " + std::to_string(claimed) + " bytes, but the file holds only " +
-              std::to_string(holds) + " after its header";
-    return false;
-  }
-  return true;
+  if (in.EndsBefore(start))
+    return Incomplete(in, start, problem);
+  header.mDataStart = start;
+  header.mClaims = claims;
+  header.mDataBytes = claimed;
+  header.mDataName = what;
+  if (!claims || in.mSize < 0 || claimed <= static_cast<uint64_t>(in.mSize - start))
+    return true;
+  problem = DataClaimProblem(header, in.mStream, in.mSize - start);
+  return false;
 }
 
 bool CheckFormat(uint32_t channels, uint32_t sampleRate, std::string& problem)
@@ -60,6 +76,25 @@ bool CheckFormat(uint32_t channels, uint32_t sampleRate, std::string& problem)
   else if (sampleRate == 0)
     problem = "its header gives a sample rate of 0";
   return problem.empty();
+}
+
+/** AIFF's sample rate, an 80-bit extended float (sign, 15-bit exponent, 64-bit mantissa with its integer
+ * bit): it must be finite and round to a whole rate from 1 to kMaxAiffRate. */
+bool CheckAiffRate(const unsigned char* bytes, std::string& problem)
+{
+  const int exponent = ((bytes[0] & 0x7F) << 8) | bytes[1];
+  const uint64_t mantissa = Read(bytes + 2, 8, true);
+  double rate = exponent == 0x7FFF ? ((mantissa << 1) == 0 ? INFINITY : NAN)
+                                   : std::ldexp(static_cast<double>(mantissa), exponent - 16383 - 63);
+  if (bytes[0] & 0x80)
+    rate = -rate;
+  const double rounded = std::round(rate);
+  if (rounded >= 1 && rounded <= kMaxAiffRate)
+    return true;
+  char text[32];
+  std::snprintf(text, sizeof(text), "%g", rate);
+  problem = std::string("its header gives a sample rate of ") + text;
+  return false;
 }
 
 /** How a container lays out its chunks: an id, a size, a body padded to a multiple of mAlign. */
@@ -84,26 +119,27 @@ struct Chunk
   unsigned char mId[16] = {};
   long long mBody = 0; // the offset of its body
   uint64_t mSize = 0;  // the size of its body as the header gives it
+  uint64_t mField = 0; // its size field as written
 
   bool Is(const char* id) const { return std::memcmp(mId, id, 4) == 0; }
 };
 
 /** Calls onChunk(chunk, done) for each chunk in turn until it sets done (at the data chunk) or returns false.
- *  A chunk header cut short, or a chunk before the data that runs past the end of the file, makes the header
+ *  A chunk header cut short, or a chunk before the data that runs past the end of the input, makes the header
  *  incomplete: the data it leads to is not there. A four-letter id that is not printable means the walk has
  *  lost its way (as after a chunk written without its pad byte), and the rest is left to libsndfile, as it is
- *  past kMaxChunks chunks. */
+ *  past kMaxChunks chunks, or past the bytes kept of a stream. */
 template <typename OnChunk>
-bool WalkChunks(int fd, long long fileSize, const ChunkForm& form, std::string& problem, OnChunk onChunk)
+bool WalkChunks(const Input& in, const ChunkForm& form, std::string& problem, OnChunk onChunk)
 {
   const int headerBytes = form.mIdBytes + form.mSizeBytes;
   long long offset = form.mFirst;
   for (int chunks = 0; chunks < kMaxChunks; ++chunks)
   {
-    if (offset + headerBytes > fileSize)
-      return Incomplete(fileSize, offset + headerBytes, problem);
+    if (in.EndsBefore(offset + headerBytes))
+      return Incomplete(in, offset + headerBytes, problem);
     unsigned char header[24];
-    if (!ReadAt(fd, offset, header, static_cast<size_t>(headerBytes)))
+    if (!in.ReadAt(offset, header, static_cast<size_t>(headerBytes)))
       return true;
     Chunk chunk;
     std::memcpy(chunk.mId, header, static_cast<size_t>(form.mIdBytes));
@@ -111,7 +147,7 @@ bool WalkChunks(int fd, long long fileSize, const ChunkForm& form, std::string& 
         !std::all_of(header, header + 4, [](unsigned char c) { return c >= 0x20 && c < 0x7F; }))
       return true;
     chunk.mBody = offset + headerBytes;
-    chunk.mSize = Read(header + form.mIdBytes, form.mSizeBytes, form.mBigEndian);
+    chunk.mSize = chunk.mField = Read(header + form.mIdBytes, form.mSizeBytes, form.mBigEndian);
     if (form.mSizeHasHeader)
     {
       if (chunk.mSize < static_cast<uint64_t>(headerBytes))
@@ -123,8 +159,10 @@ bool WalkChunks(int fd, long long fileSize, const ChunkForm& form, std::string& 
       return false;
     if (done)
       return true;
-    if (chunk.mSize > static_cast<uint64_t>(fileSize - chunk.mBody))
-      return Incomplete(fileSize, chunk.mBody + static_cast<long long>(chunk.mSize), problem);
+    if (in.mSize < 0 && chunk.mSize > static_cast<uint64_t>(kUnknownSize64 / 4))
+      return true;
+    if (in.mSize >= 0 && chunk.mSize > static_cast<uint64_t>(in.mSize - chunk.mBody))
+      return Incomplete(in, chunk.mBody + static_cast<long long>(chunk.mSize), problem);
     const long long size = static_cast<long long>(chunk.mSize);
     offset = chunk.mBody + (size + form.mAlign - 1) / form.mAlign * form.mAlign;
   }
@@ -132,23 +170,26 @@ bool WalkChunks(int fd, long long fileSize, const ChunkForm& form, std::string& 
 }
 
 /** WAV, and the RF64 and BW64 forms whose sizes past 4 GB stand in a ds64 chunk. */
-bool CheckWav(int fd, long long fileSize, bool bigEndian, std::string& problem)
+bool CheckWav(const Input& in, bool bigEndian, AudioHeader& header, std::string& problem)
 {
   uint64_t ds64DataSize = kUnknownSize64;
+  bool ds64 = false;
+  uint64_t blockAlign = 0;
   return WalkChunks(
-      fd, fileSize, bigEndian ? kIff : kRiff, problem,
+      in, bigEndian ? kIff : kRiff, problem,
       [&](const Chunk& chunk, bool& done)
       {
         if (chunk.Is("ds64") && chunk.mSize >= 16)
         {
           unsigned char sizes[16];
-          if (ReadAt(fd, chunk.mBody, sizes, sizeof(sizes)))
+          ds64 = in.ReadAt(chunk.mBody, sizes, sizeof(sizes));
+          if (ds64)
             ds64DataSize = Read(sizes + 8, 8, bigEndian);
         }
         else if (chunk.Is("fmt ") && chunk.mSize >= 16)
         {
           unsigned char fmt[40] = {};
-          if (!ReadAt(fd, chunk.mBody, fmt, chunk.mSize < sizeof(fmt) ? chunk.mSize : sizeof(fmt)))
+          if (!in.ReadAt(chunk.mBody, fmt, chunk.mSize < sizeof(fmt) ? chunk.mSize : sizeof(fmt)))
             return true;
           const auto field = [&](int at, int bytes)
           { return static_cast<uint32_t>(Read(fmt + at, bytes, bigEndian)); };
@@ -156,6 +197,7 @@ bool CheckWav(int fd, long long fileSize, bool bigEndian, std::string& problem)
           if (tag == kWavExtensible && chunk.mSize >= 40)
             tag = field(24, 2);
           const uint32_t bits = field(14, 2);
+          blockAlign = field(12, 2);
           if (!CheckFormat(field(2, 2), field(4, 4), problem))
             return false;
           if (tag == kWavFloat && bits != 32 && bits != 64)
@@ -168,8 +210,11 @@ bool CheckWav(int fd, long long fileSize, bool bigEndian, std::string& problem)
         else if (chunk.Is("data"))
         {
           done = true;
-          const uint64_t size = chunk.mSize == kUnknownSize ? ds64DataSize : chunk.mSize;
-          return size == kUnknownSize64 || CheckData(fileSize, chunk.mBody, size, problem);
+          const bool large = chunk.mSize == kUnknownSize;
+          const uint64_t size = large && ds64 ? ds64DataSize : chunk.mSize;
+          const bool sox = in.mStream && blockAlign > 0 && size == kSoxWavSize / blockAlign * blockAlign;
+          const bool claims = !(large && !ds64) && size != kUnknownSize64 && !sox;
+          return CheckData(in, chunk.mBody, claims, size, header, problem);
         }
         return true;
       });
@@ -177,122 +222,138 @@ bool CheckWav(int fd, long long fileSize, bool bigEndian, std::string& problem)
 
 /** AIFF and AIFC (data in the SSND chunk, after an offset) and the 8SVX and 16SV forms of IFF (in BODY).
  *  The COMM chunk of AIFF, and of AIFC with samples that are not compressed, gives the number of frames. */
-bool CheckIff(int fd, long long fileSize, bool aifc, long long& frames, std::string& problem)
+bool CheckIff(const Input& in, bool aifc, AudioHeader& header, std::string& problem)
 {
-  return WalkChunks(fd, fileSize, kIff, problem,
-                    [&](const Chunk& chunk, bool& done)
-                    {
-                      unsigned char comm[22] = {};
-                      if (chunk.Is("COMM") && chunk.mSize >= (aifc ? 22 : 18) &&
-                          ReadAt(fd, chunk.mBody, comm, aifc ? 22 : 18))
-                      {
-                        static const char* const kUncompressed[] = {"NONE", "sowt", "twos", "raw ", "in24",
-                                                                    "in32", "fl32", "FL32", "fl64", "FL64"};
-                        bool counted = !aifc;
-                        for (const char* type : kUncompressed)
-                          counted = counted || std::memcmp(comm + 18, type, 4) == 0;
-                        frames = counted ? static_cast<long long>(Read(comm + 2, 4, true)) : -1;
-                      }
-                      if (chunk.Is("BODY"))
-                      {
-                        done = true;
-                        return CheckData(fileSize, chunk.mBody, chunk.mSize, problem);
-                      }
-                      if (!chunk.Is("SSND"))
-                        return true;
-                      done = true;
-                      unsigned char fields[8];
-                      if (chunk.mBody + 8 > fileSize)
-                        return Incomplete(fileSize, chunk.mBody + 8, problem);
-                      if (!ReadAt(fd, chunk.mBody, fields, sizeof(fields)))
-                        return true;
-                      const uint64_t skip = 8 + Read(fields, 4, true);
-                      if (chunk.mSize < skip)
-                        return true;
-                      return CheckData(fileSize, chunk.mBody + static_cast<long long>(skip),
-                                       chunk.mSize - skip, problem);
-                    });
+  uint64_t blockAlign = 0;
+  return WalkChunks(
+      in, kIff, problem,
+      [&](const Chunk& chunk, bool& done)
+      {
+        unsigned char comm[22] = {};
+        if (chunk.Is("COMM") && chunk.mSize >= (aifc ? 22 : 18) &&
+            in.ReadAt(chunk.mBody, comm, aifc ? 22 : 18))
+        {
+          static const char* const kUncompressed[] = {"NONE", "sowt", "twos", "raw ", "in24",
+                                                      "in32", "fl32", "FL32", "fl64", "FL64"};
+          bool counted = !aifc;
+          for (const char* type : kUncompressed)
+            counted = counted || std::memcmp(comm + 18, type, 4) == 0;
+          header.mFrames = counted ? static_cast<long long>(Read(comm + 2, 4, true)) : -1;
+          blockAlign = counted ? Read(comm, 2, true) * ((Read(comm + 6, 2, true) + 7) / 8) : 0;
+          if (!CheckAiffRate(comm + 8, problem))
+            return false;
+        }
+        if (chunk.Is("BODY"))
+        {
+          done = true;
+          return CheckData(in, chunk.mBody, true, chunk.mSize, header, problem);
+        }
+        if (!chunk.Is("SSND"))
+          return true;
+        done = true;
+        unsigned char fields[8];
+        if (in.EndsBefore(chunk.mBody + 8))
+          return Incomplete(in, chunk.mBody + 8, problem);
+        if (!in.ReadAt(chunk.mBody, fields, sizeof(fields)))
+          return true;
+        const uint64_t skip = 8 + Read(fields, 4, true);
+        if (chunk.mSize < skip)
+          return true;
+        const uint64_t size = chunk.mSize - skip;
+        const bool sox = in.mStream && blockAlign > 0 && size == kSoxAiffSize / blockAlign * blockAlign;
+        if (sox)
+          header.mFrames = -1;
+        return CheckData(in, chunk.mBody + static_cast<long long>(skip), !sox, size, header, problem);
+      });
 }
 
-/** W64: chunks named by GUIDs, their sizes counting their headers, bodies aligned to 8 bytes. */
-bool CheckW64(int fd, long long fileSize, std::string& problem)
+/** W64: chunks named by GUIDs, their sizes counting their headers, bodies aligned to 8 bytes; a stream's data
+ *  size of -1 runs to its end. */
+bool CheckW64(const Input& in, AudioHeader& header, std::string& problem)
 {
   static const unsigned char kData[16] = {'d',  'a',  't',  'a',  0xF3, 0xAC, 0xD3, 0x11,
                                           0x8C, 0xD1, 0x00, 0xC0, 0x4F, 0x8E, 0xDB, 0x8A};
-  return WalkChunks(fd, fileSize, kW64, problem,
+  return WalkChunks(in, kW64, problem,
                     [&](const Chunk& chunk, bool& done)
                     {
                       if (std::memcmp(chunk.mId, kData, sizeof(kData)) != 0)
                         return true;
                       done = true;
-                      return CheckData(fileSize, chunk.mBody, chunk.mSize, problem);
+                      const bool claims = !in.mStream || chunk.mField != kUnknownSize64;
+                      return CheckData(in, chunk.mBody, claims, chunk.mSize, header, problem);
                     });
 }
 
 /** CAF: 64-bit sizes, a data size of -1 for "until the end"; the data chunk starts with an edit count. */
-bool CheckCaf(int fd, long long fileSize, std::string& problem)
+bool CheckCaf(const Input& in, AudioHeader& header, std::string& problem)
 {
-  return WalkChunks(fd, fileSize, kCaf, problem,
+  return WalkChunks(in, kCaf, problem,
                     [&](const Chunk& chunk, bool& done)
                     {
                       if (!chunk.Is("data"))
                         return true;
                       done = true;
                       if (chunk.mSize == kUnknownSize64)
-                        return chunk.mBody + 4 <= fileSize || Incomplete(fileSize, chunk.mBody + 4, problem);
+                        return CheckData(in, chunk.mBody + 4, false, kUnknownSize64, header, problem);
                       return chunk.mSize < 4 ||
-                             CheckData(fileSize, chunk.mBody + 4, chunk.mSize - 4, problem);
+                             CheckData(in, chunk.mBody + 4, true, chunk.mSize - 4, header, problem);
                     });
 }
 
 /** FLAC: the metadata blocks before the first frame, each with a 4-byte header, the last one marked. */
-bool CheckFlac(int fd, long long fileSize, std::string& problem)
+bool CheckFlac(const Input& in, std::string& problem)
 {
   long long offset = 4;
   for (int blocks = 0; blocks < kMaxChunks; ++blocks)
   {
     unsigned char header[4];
-    if (offset + 4 > fileSize)
-      return Incomplete(fileSize, offset + 4, problem);
-    if (!ReadAt(fd, offset, header, sizeof(header)))
+    if (in.EndsBefore(offset + 4))
+      return Incomplete(in, offset + 4, problem);
+    if (!in.ReadAt(offset, header, sizeof(header)))
       return true;
     offset += 4 + static_cast<long long>(Read(header + 1, 3, true));
-    if (offset > fileSize)
-      return Incomplete(fileSize, offset, problem);
+    if (in.EndsBefore(offset))
+      return Incomplete(in, offset, problem);
     if (header[0] & 0x80)
       return true;
   }
   return true;
 }
 
-bool CheckAu(int fd, long long fileSize, bool bigEndian, std::string& problem)
+bool CheckAu(const Input& in, bool bigEndian, AudioHeader& header, std::string& problem)
 {
-  unsigned char header[24];
-  if (fileSize < static_cast<long long>(sizeof(header)))
-    return Incomplete(fileSize, sizeof(header), problem);
-  if (!ReadAt(fd, 0, header, sizeof(header)))
+  unsigned char fields[24];
+  if (in.EndsBefore(sizeof(fields)))
+    return Incomplete(in, sizeof(fields), problem);
+  if (!in.ReadAt(0, fields, sizeof(fields)))
     return true;
-  const auto field = [&](int at) { return static_cast<uint32_t>(Read(header + at, 4, bigEndian)); };
+  const auto field = [&](int at) { return static_cast<uint32_t>(Read(fields + at, 4, bigEndian)); };
   if (!CheckFormat(field(20), field(16), problem))
     return false;
   const uint32_t offset = field(4), size = field(8);
-  if (size == kUnknownSize)
-    return offset <= fileSize || Incomplete(fileSize, offset, problem);
-  return CheckData(fileSize, offset, size, problem, "its data");
+  return CheckData(in, offset, size != kUnknownSize, size, header, problem, "its data");
 }
 
 } // namespace
 
-bool CheckAudioHeader(int fd, long long fileSize, long long& frames, std::string& problem)
+std::string DataClaimProblem(const AudioHeader& header, bool stream, long long holds)
 {
-  frames = -1;
+  return std::string(header.mDataName) + " claims " + std::to_string(header.mDataBytes) + " bytes, but the " +
+         (stream ? "stream" : "file") + " holds only " + std::to_string(holds) + " after its header";
+}
+
+bool CheckAudioHeader(const HeaderInput& input, AudioHeader& header, std::string& problem)
+{
+  header = AudioHeader();
+  const Input in{input.mBytes, input.mSize, input.mStream};
   static const unsigned char kW64Riff[16] = {'r',  'i',  'f',  'f',  0x2E, 0x91, 0xCF, 0x11,
                                              0xA5, 0xD6, 0x28, 0xDB, 0x04, 0xC1, 0x00, 0x00};
   unsigned char magic[16] = {};
-  if (fileSize < 4 || !ReadAt(fd, 0, magic, fileSize < 16 ? static_cast<size_t>(fileSize) : sizeof(magic)))
+  const long long known = in.mSize < 0 ? 16 : in.mSize;
+  if (known < 4 || !in.ReadAt(0, magic, known < 16 ? static_cast<size_t>(known) : sizeof(magic)))
     return true;
   const auto is = [&](const char* text, int at = 0) { return std::memcmp(magic + at, text, 4) == 0; };
-  // A file that starts as one of these but stops before its fixed header ends is cut short.
+  // An input that starts as one of these but stops before its fixed header ends is cut short.
   const struct
   {
     const char* mMagic;
@@ -300,25 +361,25 @@ bool CheckAudioHeader(int fd, long long fileSize, long long& frames, std::string
   } fixed[] = {{"RIFF", 12}, {"RIFX", 12}, {"RF64", 12}, {"BW64", 12}, {"FORM", 12},
                {"riff", 40}, {"caff", 8},  {".snd", 24}, {"dns.", 24}, {"fLaC", 42}};
   for (const auto& f : fixed)
-    if (is(f.mMagic) && fileSize < f.mHeader)
-      return Incomplete(fileSize, f.mHeader, problem);
+    if (is(f.mMagic) && in.EndsBefore(f.mHeader))
+      return Incomplete(in, f.mHeader, problem);
 
   if ((is("RIFF") || is("RF64") || is("BW64")) && is("WAVE", 8))
-    return CheckWav(fd, fileSize, false, problem);
+    return CheckWav(in, false, header, problem);
   if (is("RIFX") && is("WAVE", 8))
-    return CheckWav(fd, fileSize, true, problem);
+    return CheckWav(in, true, header, problem);
   if (is("FORM") && (is("AIFF", 8) || is("AIFC", 8) || is("8SVX", 8) || is("16SV", 8)))
-    return CheckIff(fd, fileSize, is("AIFC", 8), frames, problem);
+    return CheckIff(in, is("AIFC", 8), header, problem);
   if (std::memcmp(magic, kW64Riff, sizeof(kW64Riff)) == 0)
-    return CheckW64(fd, fileSize, problem);
+    return CheckW64(in, header, problem);
   if (is("caff"))
-    return CheckCaf(fd, fileSize, problem);
+    return CheckCaf(in, header, problem);
   if (is("fLaC"))
-    return CheckFlac(fd, fileSize, problem);
+    return CheckFlac(in, problem);
   if (is(".snd"))
-    return CheckAu(fd, fileSize, true, problem);
+    return CheckAu(in, true, header, problem);
   if (is("dns."))
-    return CheckAu(fd, fileSize, false, problem);
+    return CheckAu(in, false, header, problem);
   return true;
 }
 

@@ -1,5 +1,6 @@
 #include "AudioReader.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -8,6 +9,7 @@
 #include <unistd.h>
 
 #include "AudioHeader.h"
+#include "StreamInput.h"
 
 namespace vornix::cli
 {
@@ -31,24 +33,25 @@ std::string OpenProblem(int code)
   }
 }
 
-/** Bytes of one sample as stored, for the encodings whose size is fixed; 1 for the others. */
-long long SampleBytes(int format)
+/** A file's header bytes, read where they stand whatever the descriptor's offset. */
+class FileBytes : public HeaderBytes
 {
-  switch (format & SF_FORMAT_SUBMASK)
+public:
+  explicit FileBytes(int fd)
+    : mFd(fd)
   {
-  case SF_FORMAT_PCM_16:
-    return 2;
-  case SF_FORMAT_PCM_24:
-    return 3;
-  case SF_FORMAT_PCM_32:
-  case SF_FORMAT_FLOAT:
-    return 4;
-  case SF_FORMAT_DOUBLE:
-    return 8;
-  default:
-    return 1;
   }
-}
+  bool ReadAt(long long offset, void* data, size_t size) const override
+  {
+    return pread(mFd, data, size, static_cast<off_t>(offset)) == static_cast<ssize_t>(size);
+  }
+
+private:
+  int mFd;
+};
+
+// What a stream whose header gives no end is told its length is: more than any stream holds.
+constexpr long long kEndlessLength = 1ll << 62;
 
 } // namespace
 
@@ -65,6 +68,22 @@ void AudioReader::Close()
   if (mFd >= 0)
     close(mFd);
   mFd = -1;
+  mStream.reset();
+}
+
+std::string AudioReader::StreamProblem() const
+{
+  if (!mStream)
+    return "";
+  if (mStream->Errno() != 0)
+    return std::strerror(mStream->Errno());
+  if (mStream->WentBack())
+    return "it cannot be read as a stream: reading it goes back to bytes after the first " +
+           std::to_string(StreamInput::kKeptBytes) + ", and only those are kept";
+  const long long holds = std::max(0ll, mStream->Size() - mHeader.mDataStart);
+  if (mHeader.mClaims && mStream->Ended() && static_cast<uint64_t>(holds) < mHeader.mDataBytes)
+    return DataClaimProblem(mHeader, true, holds);
+  return "";
 }
 
 bool AudioReader::Open(const std::string& path, std::string& error)
@@ -82,15 +101,33 @@ bool AudioReader::Open(const std::string& path, std::string& error)
     return fail(std::strerror(errno));
   struct stat status;
   std::string problem;
-  long long headerFrames = -1;
+  mHeader = AudioHeader();
   if (fstat(fd, &status) != 0)
     problem = std::strerror(errno);
   else if (S_ISDIR(status.st_mode))
     problem = std::strerror(EISDIR);
   else if (S_ISREG(status.st_mode))
-    CheckAudioHeader(fd, static_cast<long long>(status.st_size), headerFrames, problem);
+    CheckAudioHeader({FileBytes(fd), static_cast<long long>(status.st_size), false}, mHeader, problem);
+  else
+  {
+    // A stream is opened from memory as far as it is kept; a header check needs its size, known once it ends.
+    mStream = std::make_unique<StreamInput>(fd);
+    if (!mStream->Start())
+      problem = std::strerror(mStream->Errno());
+    else if (CheckAudioHeader({*mStream, mStream->Ended() ? mStream->Size() : -1, true}, mHeader, problem) &&
+             !mStream->Ended())
+    {
+      // libsndfile looks for more chunks past the data it is told of, up to the length: a stream's length is
+      // where its data ends, for it cannot go back.
+      const bool bounded = mHeader.mDataStart >= 0 &&
+                           mHeader.mDataBytes < static_cast<uint64_t>(kEndlessLength - mHeader.mDataStart);
+      mStream->SetLength(bounded ? mHeader.mDataStart + static_cast<long long>(mHeader.mDataBytes)
+                                 : kEndlessLength);
+    }
+  }
   if (!problem.empty())
   {
+    mStream.reset();
     close(fd);
     return fail(problem);
   }
@@ -98,24 +135,18 @@ bool AudioReader::Open(const std::string& path, std::string& error)
   SF_INFO info;
   std::memset(&info, 0, sizeof(info));
   mFd = fd;
-  SNDFILE* file = sf_open_fd(fd, SFM_READ, &info, SF_FALSE);
+  SNDFILE* file = mStream ? sf_open_virtual(&StreamInput::Io(), SFM_READ, &info, mStream.get())
+                          : sf_open_fd(fd, SFM_READ, &info, SF_FALSE);
   if (!file)
   {
     const int code = sf_error(nullptr);
+    problem = StreamProblem();
     Close();
-    return fail(OpenProblem(code));
+    return fail(problem.empty() ? OpenProblem(code) : problem);
   }
-  // From a stream the header is read as it comes; a stream that ends inside it is cut short, which libsndfile
-  // only notes in its log.
-  char log[4096] = {};
-  sf_command(file, SFC_GET_LOG_INFO, log, sizeof(log));
-  if (!info.seekable && (info.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_RF64)
-    // libsndfile starts the samples of an RF64 stream 8 bytes late, and reads a long one as noise.
-    problem =
-        "it is RF64, which cannot be read from a pipe without misplacing its samples: give it as a file";
-  else if (!info.seekable && std::strstr(log, "short count"))
-    problem = "its header is incomplete: the stream ends inside it";
-  else if (info.frames < headerFrames)
+  const long long headerFrames = mHeader.mFrames;
+  problem = StreamProblem();
+  if (problem.empty() && info.frames < headerFrames)
     problem = "its header gives " + std::to_string(headerFrames) + " frames, but its data holds only " +
               std::to_string(info.frames);
   if (!problem.empty())
@@ -127,12 +158,10 @@ bool AudioReader::Open(const std::string& path, std::string& error)
   mFile = file;
   mChannels = info.channels;
   mSampleRate = info.samplerate;
-  // libsndfile gives the largest count there is when a header gives none (a FLAC stream's count of 0).
+  // libsndfile gives the largest count there is when a header gives none (a FLAC stream's count of 0); a
+  // stream that goes on past the bytes kept of it has the length its header claims, or none.
   mFrames = info.frames == SF_COUNT_MAX ? -1 : static_cast<long long>(info.frames);
-  // From a pipe libsndfile passes on the header's length as it is; streaming writers put 0xFFFFFFFF there
-  // (or leave an AU's length at -1), which gives at least this many frames.
-  const long long unknownFrames = 0xFFFFFFFFll / (SampleBytes(info.format) * info.channels);
-  if (!info.seekable && mFrames >= unknownFrames)
+  if (mStream && !mStream->Ended() && !mHeader.mClaims)
     mFrames = -1;
   return true;
 }
@@ -145,8 +174,26 @@ long long AudioReader::Read(double* interleaved, long long frames, std::string& 
   {
     const sf_count_t n =
         sf_readf_double(file, interleaved + got * mChannels, static_cast<sf_count_t>(frames - got));
+    // What libsndfile decodes from a stream that failed or ended short of its claim is not the input's.
+    const std::string problem = StreamProblem();
+    if (!problem.empty())
+    {
+      error = "cannot read '" + mPath + "': " + problem;
+      return -1;
+    }
     if (n <= 0)
+    {
+      // libsndfile reads no further than the size a header gives, a stream writer's "until the end" too.
+      if (mStream && !mHeader.mClaims && mStream->Length() < kEndlessLength &&
+          mStream->GoesOnPast(mStream->Length()))
+      {
+        error = "cannot read '" + mPath + "': its data goes on past the " +
+                std::to_string(mHeader.mDataBytes) +
+                " bytes its header can give, which is as far as it can be read";
+        return -1;
+      }
       break;
+    }
     got += n;
   }
   mFramesRead += got;

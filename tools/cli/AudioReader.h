@@ -1,6 +1,10 @@
 #pragma once
 
+#include <memory>
 #include <string>
+
+#include "AudioHeader.h"
+#include "StreamInput.h"
 
 // Reading a sound file block by block through libsndfile.
 namespace vornix::cli
@@ -32,10 +36,14 @@ public:
 
 private:
   void Close();
+  /** The problem of a stream that has gone wrong underneath libsndfile, or "". */
+  std::string StreamProblem() const;
 
   std::string mPath;
   int mFd = -1;
   void* mFile = nullptr; // SNDFILE*
+  std::unique_ptr<StreamInput> mStream;
+  AudioHeader mHeader;
   int mChannels = 0;
   int mSampleRate = 0;
   long long mFrames = -1;
