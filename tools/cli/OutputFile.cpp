@@ -212,6 +212,17 @@ bool OutputFile::FailInFolder(std::string& error, int errnoValue)
 
 bool OutputFile::Open(const std::string& path, std::string& error)
 {
+  return OpenOrCheck(path, true, error);
+}
+
+bool OutputFile::CheckPlace(const std::string& path, std::string& error)
+{
+  OutputFile probe;
+  return probe.OpenOrCheck(path, false, error);
+}
+
+bool OutputFile::OpenOrCheck(const std::string& path, bool create, std::string& error)
+{
   Discard();
   mPath = path;
   mBuffer.clear();
@@ -221,7 +232,7 @@ bool OutputFile::Open(const std::string& path, std::string& error)
   if (!ResolveLinks(path, target, held))
     return Fail(error, errno);
   if (held >= 0)
-    return OpenHeld(held, error);
+    return OpenHeld(held, create, error);
   // stat follows every link, also the ones under /proc that name a pipe rather than a path.
   struct stat status;
   const bool exists = stat(path.c_str(), &status) == 0;
@@ -229,23 +240,28 @@ bool OutputFile::Open(const std::string& path, std::string& error)
     return Fail(error, EISDIR);
   if (exists && !S_ISREG(status.st_mode))
   {
-    // A FIFO or a device takes the bytes as they come.
+    // A FIFO or a device takes the bytes as they come; opening a FIFO waits for its reader, so a check leaves
+    // it to the real open.
+    if (!create)
+      return true;
     mFd = open(path.c_str(), O_WRONLY | O_CLOEXEC);
     return mFd >= 0 || Fail(error, errno);
   }
-  return OpenTemporary(target, error);
+  return OpenTemporary(target, create, error);
 }
 
-bool OutputFile::OpenHeld(int fd, std::string& error)
+bool OutputFile::OpenHeld(int fd, bool create, std::string& error)
 {
   const int flags = fcntl(fd, F_GETFL);
   if (IsPlaceholder(fd) || flags < 0 || (flags & O_ACCMODE) == O_RDONLY || (flags & O_PATH))
     return Fail(error, EBADF);
+  if (!create)
+    return true;
   mFd = fcntl(fd, F_DUPFD_CLOEXEC, 0);
   return mFd >= 0 || Fail(error, errno);
 }
 
-bool OutputFile::OpenTemporary(const std::string& target, std::string& error)
+bool OutputFile::OpenTemporary(const std::string& target, bool create, std::string& error)
 {
   mFolder = DirectoryOf(target);
   mName = target.substr(mFolder.size());
@@ -263,6 +279,11 @@ bool OutputFile::OpenTemporary(const std::string& target, std::string& error)
       fstatat(mFolderFd, mName.c_str(), &replaced, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(replaced.st_mode);
   if (replaces && !CheckReplaceable(replaced, error))
     return false;
+  if (!create)
+  {
+    Discard();
+    return true;
+  }
   // An unnamed file cannot be seen until it is complete, and the system removes it when the process ends,
   // however it ends.
   mFd = openat(mFolderFd, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, replaces ? 0600 : 0666);

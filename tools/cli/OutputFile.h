@@ -40,6 +40,9 @@ public:
   ~OutputFile();
 
   bool Open(const std::string& path, std::string& error);
+  /** Whether Open would take path, found without creating or opening anything there: a run whose input takes
+   *  time to arrive checks its output this way first. */
+  static bool CheckPlace(const std::string& path, std::string& error);
   bool Write(const void* data, size_t size, std::string& error);
   /** Whether WriteAt can go back to rewrite bytes already written (true for temporary files). */
   bool CanRewrite() const { return mTemporary; }
@@ -55,8 +58,9 @@ public:
   const std::string& Path() const { return mPath; }
 
 private:
-  bool OpenHeld(int fd, std::string& error);
-  bool OpenTemporary(const std::string& target, std::string& error);
+  bool OpenOrCheck(const std::string& path, bool create, std::string& error);
+  bool OpenHeld(int fd, bool create, std::string& error);
+  bool OpenTemporary(const std::string& target, bool create, std::string& error);
   bool CheckReplaceable(const struct stat& replaced, std::string& error);
   bool KeepOwnerAndMode(const struct stat& replaced, std::string& error);
   bool PutInPlace(std::string& error);

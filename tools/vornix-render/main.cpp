@@ -16,6 +16,7 @@
 #include "HelpText.h"
 #include "Interleave.h"
 #include "OptionParser.h"
+#include "OutputFile.h"
 #include "OutputName.h"
 #include "Progress.h"
 #include "ToolMain.h"
@@ -114,11 +115,14 @@ int Run(int argc, char** argv)
 
   Options options;
   std::string error;
-  if (!ParseOptions(std::vector<std::string>(argv + 1, argv + argc), names, options, error) ||
-      !vornix::cli::CheckOutputName(options.mOutPath, error))
+  if (!ParseOptions(std::vector<std::string>(argv + 1, argv + argc), names, options, error))
     return Fail(error);
   if (options.mHelp)
     return PrintHelp(*plugin);
+  // The output is checked before the input, which may be a stream that takes time to arrive.
+  if (!vornix::cli::CheckOutputName(options.mOutPath, error) ||
+      !vornix::cli::OutputFile::CheckPlace(options.mOutPath, error))
+    return Fail(error);
 
   vornix::cli::AudioReader reader;
   if (!reader.Open(options.mInPath, error) ||
