@@ -451,10 +451,18 @@ TEST_F(HostEditorTest, TheRealWindowTakesThePointerUnderXvfb)
     args.insert(args.begin(), xdotool.begin(), xdotool.end());
     return RunTool("env", args, mDir.Path());
   };
+  // A search fails at once when a window it looks at goes away meanwhile (the last session's, which the
+  // server may still be closing), so it is tried again until the wait is over.
   const auto findWindow = [&]()
   {
-    const RunResult found = runXdotool({"search", "--sync", "--onlyvisible", "--name", "^Vornix$"});
-    return found.mExitCode == 0 ? found.mStdout.substr(0, found.mStdout.find('\n')) : std::string();
+    const Clock::time_point searched = Clock::now();
+    do
+    {
+      const RunResult found = runXdotool({"search", "--sync", "--onlyvisible", "--name", "^Vornix$"});
+      if (found.mExitCode == 0)
+        return found.mStdout.substr(0, found.mStdout.find('\n'));
+    } while (Clock::now() - searched < kWait);
+    return std::string();
   };
   const long long xvfbMs = MillisecondsSince(start);
 
