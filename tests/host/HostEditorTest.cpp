@@ -426,12 +426,14 @@ TEST_F(HostEditorTest, TheRealWindowTakesThePointerUnderXvfb)
   constexpr auto kWait = std::chrono::milliseconds(10000);
   const Clock::time_point start = Clock::now();
 
-  // Xvfb picks a free display and writes its number to the pipe once it takes connections.
+  // Xvfb picks a free display and writes its number to the pipe once it takes connections. Without -noreset
+  // it resets whenever its last client leaves, as between the two sessions, and refuses connections
+  // meanwhile.
   int pipeFds[2];
   ASSERT_EQ(pipe(pipeFds), 0);
   Background xvfb;
   const bool started = xvfb.Start({"/usr/bin/Xvfb", "-displayfd", std::to_string(pipeFds[1]), "-screen", "0",
-                                   "1280x1024x24", "-nolisten", "tcp"},
+                                   "1280x1024x24", "-nolisten", "tcp", "-noreset"},
                                   {}, File("xvfb.out"), File("xvfb.err"), pipeFds[0]);
   close(pipeFds[1]);
   std::string number;
@@ -451,8 +453,8 @@ TEST_F(HostEditorTest, TheRealWindowTakesThePointerUnderXvfb)
     args.insert(args.begin(), xdotool.begin(), xdotool.end());
     return RunTool("env", args, mDir.Path());
   };
-  // A search fails at once when a window it looks at goes away meanwhile (the last session's, which the
-  // server may still be closing), so it is tried again until the wait is over.
+  // A search that fails at once (a window it looks at goes away meanwhile) is tried again until the wait is
+  // over.
   const auto findWindow = [&]()
   {
     const Clock::time_point searched = Clock::now();
