@@ -322,6 +322,12 @@ bool RunEditor(const std::vector<std::string>& args, const std::string& modulePa
   if (options.mWindow)
     stopSignals = std::make_unique<StopSignals>();
   std::vector<unsigned char> screenshot;
+  const auto writeScreenshot = [&](vornix::cli::ECommit commit)
+  {
+    return options.mScreenshotPath.empty() ||
+           vornix::cli::WriteOutputFile(options.mScreenshotPath, screenshot.data(), screenshot.size(), error,
+                                        commit);
+  };
   {
     std::unique_ptr<HostEditor> editor = HostEditor::Create(opened->Effect(), instance, container, error);
     if (!editor || !editor->OpenView(error))
@@ -343,8 +349,7 @@ bool RunEditor(const std::vector<std::string>& args, const std::string& modulePa
     if (!options.mScreenshotPath.empty() &&
         !TakeScreenshot(window, options.mScreenshotPath, screenshot, error))
       return false;
-    if (options.mWindow && !options.mScreenshotPath.empty() &&
-        !vornix::cli::WriteOutputFile(options.mScreenshotPath, screenshot.data(), screenshot.size(), error))
+    if (options.mWindow && !writeScreenshot(vornix::cli::ECommit::kRunGoesOn))
       return false;
     if (options.mWindow && !RunWindow(session, error))
       return false;
@@ -353,9 +358,7 @@ bool RunEditor(const std::vector<std::string>& args, const std::string& modulePa
   }
   if (!opened->Close(error))
     return false;
-  return options.mWindow || options.mScreenshotPath.empty() ||
-         vornix::cli::WriteOutputFile(options.mScreenshotPath, screenshot.data(), screenshot.size(), error,
-                                      vornix::cli::ECommit::kRunEnds);
+  return options.mWindow || writeScreenshot(vornix::cli::ECommit::kRunEnds);
 }
 
 } // namespace vornix::host

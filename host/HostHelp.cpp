@@ -8,6 +8,7 @@
 #include "HostResult.h"
 #include "ParameterChanges.h"
 #include "TerminalText.h"
+#include "ToolMain.h"
 
 namespace vornix::host
 {
@@ -64,10 +65,9 @@ bool PrintHelp(const std::string& usage, const std::string& modulePath, std::str
   std::vector<vornix::cli::ParameterRange> ranges;
   std::string missing;
   const bool described = DescribeParameters(modulePath, ranges, missing);
-  std::string text =
+  const std::string text =
       usage + (described ? vornix::cli::ParametersHelp(ranges) : "") + vornix::cli::kLatencyHelp;
-  text.pop_back(); // PrintLine ends the line
-  if (!PrintLine(text, error))
+  if (!vornix::cli::WriteStandardOutput(text, error))
     return false;
   if (!described)
     std::fprintf(stderr, "%s: warning: the parameters cannot be listed: %s\n", kToolName,

@@ -1,9 +1,8 @@
 #include "HostReport.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <optional>
+
+#include "ToolMain.h"
 
 namespace vornix::host
 {
@@ -17,13 +16,7 @@ std::string Dump(const json& value)
 
 bool PrintLine(const std::string& text, std::string& error)
 {
-  errno = 0;
-  if (std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fputc('\n', stdout) != EOF &&
-      std::fflush(stdout) == 0)
-    return true;
-  error = std::string("cannot write standard output: ") + std::strerror(errno != 0 ? errno : EIO);
-  std::clearerr(stdout);
-  return false;
+  return vornix::cli::WriteStandardOutput(text + "\n", error);
 }
 
 json ParametersReport(const HostInstance& instance, const PluginParameters& parameters)

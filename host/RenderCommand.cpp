@@ -14,7 +14,6 @@
 #include "Interleave.h"
 #include "ModuleInstance.h"
 #include "OptionParser.h"
-#include "OutputFile.h"
 #include "OutputName.h"
 #include "ParameterChanges.h"
 #include "Progress.h"
@@ -67,9 +66,7 @@ bool ParseRenderOptions(const std::vector<std::string>& args, RenderOptions& opt
 bool RunRender(const std::vector<std::string>& args, const std::string& modulePath, std::string& error)
 {
   RenderOptions options;
-  // The output is checked before the input, which may be a stream that takes time to arrive.
-  if (!ParseRenderOptions(args, options, error) || !vornix::cli::CheckOutputName(options.mOutPath, error) ||
-      !vornix::cli::OutputFile::CheckPlace(options.mOutPath, error))
+  if (!ParseRenderOptions(args, options, error) || !vornix::cli::CheckRenderOutput(options.mOutPath, error))
     return false;
 
   vornix::cli::AudioReader reader;

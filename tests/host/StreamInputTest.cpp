@@ -41,20 +41,7 @@ protected:
   std::string Written(const std::string& name, int format, int channels, int frames)
   {
     const std::string path = mDir / name;
-    SF_INFO info{};
-    info.samplerate = 8000;
-    info.channels = channels;
-    info.format = format;
-    SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
-    EXPECT_NE(file, nullptr) << name << ": " << sf_strerror(nullptr);
-    if (!file)
-      return path;
-    std::vector<double> samples(static_cast<size_t>(frames) * static_cast<size_t>(channels));
-    uint32_t noise = 1;
-    for (double& sample : samples)
-      sample = static_cast<int32_t>(noise = noise * 1664525u + 1013904223u) / 8589934592.0;
-    sf_writef_double(file, samples.data(), frames);
-    sf_close(file);
+    vornix::testing::WriteNoise(path, format, channels, frames, 8000, 0.25);
     return path;
   }
 

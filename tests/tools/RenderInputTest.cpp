@@ -82,25 +82,12 @@ std::string WriteFixture(const TempDir& dir, const std::string& name, const std:
   return path;
 }
 
-// kFrames frames of noise (noise, so that FLAC cannot shrink it to nothing) as libsndfile writes them
-// in format.
+// kFrames frames of noise as libsndfile writes them in format.
 std::string Written(const TempDir& dir, int format, int channels)
 {
   const std::string path = dir / "written";
-  SF_INFO info{};
-  info.samplerate = 48000;
-  info.channels = channels;
-  info.format = format;
-  SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
-  EXPECT_NE(file, nullptr) << sf_strerror(nullptr);
-  if (!file)
+  if (!vornix::testing::WriteNoise(path, format, channels, kFrames, 48000, 0.5))
     return "";
-  std::vector<double> samples(kFrames * channels);
-  uint32_t noise = 1;
-  for (double& sample : samples)
-    sample = static_cast<int32_t>(noise = noise * 1664525u + 1013904223u) / 4294967296.0;
-  sf_writef_double(file, samples.data(), kFrames);
-  sf_close(file);
   const std::string bytes = vornix::testing::ReadTextFile(path);
   std::filesystem::remove(path);
   return bytes;

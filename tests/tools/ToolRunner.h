@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <pty.h>
 #include <signal.h>
+#include <sndfile.h>
 #include <spawn.h>
 #include <sstream>
 #include <string>
@@ -184,6 +186,28 @@ private:
 };
 
 /** An audio file a tool wrote; a file that cannot be read fails the test. */
+/** Writes frames frames of noise (noise, so that no encoder shrinks it to nothing) of the given peak to path,
+ *  as libsndfile writes them in format; false where libsndfile cannot. */
+inline bool WriteNoise(const std::string& path, int format, int channels, int frames, int sampleRate,
+                       double peak)
+{
+  SF_INFO info{};
+  info.samplerate = sampleRate;
+  info.channels = channels;
+  info.format = format;
+  SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
+  EXPECT_NE(file, nullptr) << path << ": " << sf_strerror(nullptr);
+  if (!file)
+    return false;
+  std::vector<double> samples(static_cast<size_t>(frames) * static_cast<size_t>(channels));
+  uint32_t noise = 1;
+  for (double& sample : samples)
+    sample = static_cast<int32_t>(noise = noise * 1664525u + 1013904223u) * (peak / 2147483648.0);
+  sf_writef_double(file, samples.data(), frames);
+  sf_close(file);
+  return true;
+}
+
 inline vornix::cli::AudioData ReadAudio(const std::string& path)
 {
   vornix::cli::AudioData audio;

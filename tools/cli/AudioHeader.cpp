@@ -23,13 +23,9 @@ constexpr uint64_t kSoxAiffSize = 0x7f000000;
 // libsndfile reads an AIFF sample rate of 2^30 or more as 800000000.
 constexpr double kMaxAiffRate = 1073741823.0;
 
-/** The input being checked; a size of -1 is a stream longer than the bytes kept of it. */
-struct Input
+/** The input being checked, with the reads and words the checks use. */
+struct Input : HeaderInput
 {
-  const HeaderBytes& mBytes;
-  long long mSize;
-  bool mStream;
-
   bool ReadAt(long long offset, void* data, size_t size) const { return mBytes.ReadAt(offset, data, size); }
   /** Whether the input is known to end before end. */
   bool EndsBefore(long long end) const { return mSize >= 0 && end > mSize; }
@@ -345,7 +341,7 @@ std::string DataClaimProblem(const AudioHeader& header, bool stream, long long h
 bool CheckAudioHeader(const HeaderInput& input, AudioHeader& header, std::string& problem)
 {
   header = AudioHeader();
-  const Input in{input.mBytes, input.mSize, input.mStream};
+  const Input in{input};
   static const unsigned char kW64Riff[16] = {'r',  'i',  'f',  'f',  0x2E, 0x91, 0xCF, 0x11,
                                              0xA5, 0xD6, 0x28, 0xDB, 0x04, 0xC1, 0x00, 0x00};
   unsigned char magic[16] = {};

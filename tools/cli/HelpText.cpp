@@ -1,9 +1,6 @@
 #include "HelpText.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 
 #include "CommandLine.h"
 
@@ -30,16 +27,6 @@ std::string ParametersHelp(const std::vector<ParameterRange>& parameters)
             (parameter.mLabel.empty() ? "" : " " + parameter.mLabel) + "\n";
   }
   return text;
-}
-
-bool WriteStandardOutput(const std::string& text, std::string& error)
-{
-  errno = 0;
-  if (std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0)
-    return true;
-  error = std::string("cannot write standard output: ") + std::strerror(errno != 0 ? errno : EIO);
-  std::clearerr(stdout);
-  return false;
 }
 
 } // namespace vornix::cli

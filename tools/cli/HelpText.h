@@ -3,8 +3,7 @@
 #include <string>
 #include <vector>
 
-// The parts of the tools' --help that both share: the parameters' ranges, what a latency line means, and
-// the one write of the text to standard output.
+// The parts of the tools' --help that both share: the parameters' ranges and what a latency line means.
 namespace vornix::cli
 {
 
@@ -25,8 +24,5 @@ std::string ParametersHelp(const std::vector<ParameterRange>& parameters);
 
 /** The help's lines on what a latency report says. */
 extern const char* const kLatencyHelp;
-
-/** Writes text on standard output at once; false with error set when it cannot be written. */
-bool WriteStandardOutput(const std::string& text, std::string& error);
 
 } // namespace vornix::cli

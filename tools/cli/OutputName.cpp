@@ -2,6 +2,8 @@
 
 #include <sndfile.h>
 
+#include "OutputFile.h"
+
 namespace vornix::cli
 {
 
@@ -65,6 +67,11 @@ bool CheckOutputName(const std::string& path, std::string& error)
   error = "cannot write '" + path + "': ." + extension +
           " names another audio format, and the output is a WAV file (name it .wav)";
   return false;
+}
+
+bool CheckRenderOutput(const std::string& path, std::string& error)
+{
+  return CheckOutputName(path, error) && OutputFile::CheckPlace(path, error);
 }
 
 } // namespace vornix::cli

@@ -12,4 +12,8 @@ namespace vornix::cli
  *  WAV or RF64. No extension, or any other one, passes. Looks at the name only. */
 bool CheckOutputName(const std::string& path, std::string& error);
 
+/** What a render checks of its output before it reads the input (which, as a stream, may take time to
+ *  arrive): CheckOutputName, then whether the file could be put in place (OutputFile::CheckPlace). */
+bool CheckRenderOutput(const std::string& path, std::string& error);
+
 } // namespace vornix::cli

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -39,6 +40,16 @@ void PrepareProcess()
 bool IsPlaceholder(int fd)
 {
   return fd >= 0 && fd < 3 && gPlaceholders[fd];
+}
+
+bool WriteStandardOutput(const std::string& text, std::string& error)
+{
+  errno = 0;
+  if (std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0)
+    return true;
+  error = std::string("cannot write standard output: ") + std::strerror(errno != 0 ? errno : EIO);
+  std::clearerr(stdout);
+  return false;
 }
 
 int ReportFailure(const char* tool, const std::string& message)

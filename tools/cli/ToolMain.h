@@ -11,6 +11,10 @@ namespace vornix::cli
 /** Prints "tool: message" as one line on standard error and returns the exit status 1. */
 int ReportFailure(const char* tool, const std::string& message);
 
+/** Writes text on standard output at once; false with error set ("cannot write standard output: REASON")
+ *  when it cannot be written. */
+bool WriteStandardOutput(const std::string& text, std::string& error);
+
 /** Makes a write that fails an error the tool reports rather than a signal that ends it: a broken pipe
  *  (standard error's among them, which must never cost an output) and a file-size limit fail with EPIPE and
  *  EFBIG. A standard descriptor that is closed is held by a placeholder that refuses reads and writes

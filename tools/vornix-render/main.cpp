@@ -16,7 +16,6 @@
 #include "HelpText.h"
 #include "Interleave.h"
 #include "OptionParser.h"
-#include "OutputFile.h"
 #include "OutputName.h"
 #include "Progress.h"
 #include "ToolMain.h"
@@ -119,9 +118,7 @@ int Run(int argc, char** argv)
     return Fail(error);
   if (options.mHelp)
     return PrintHelp(*plugin);
-  // The output is checked before the input, which may be a stream that takes time to arrive.
-  if (!vornix::cli::CheckOutputName(options.mOutPath, error) ||
-      !vornix::cli::OutputFile::CheckPlace(options.mOutPath, error))
+  if (!vornix::cli::CheckRenderOutput(options.mOutPath, error))
     return Fail(error);
 
   vornix::cli::AudioReader reader;
